@@ -1,0 +1,9 @@
+#include <tqx/TQXGUID.h>
+
+namespace TQX {
+
+TQXGUID::TQXGUID() : TQXGUIDBase{} {}
+
+TQXEID::TQXEID() : TQXGUIDBase{} {}
+
+}  // namespace TQX

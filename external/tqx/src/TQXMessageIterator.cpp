@@ -1,0 +1,7 @@
+#include <tqx/TQXMessageIterator.h>
+
+namespace TQX {
+
+TQXMessageIterator::~TQXMessageIterator() = default;
+
+}  // namespace TQX

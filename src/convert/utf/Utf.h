@@ -1,0 +1,26 @@
+// Our own lenient UTF-8 / UTF-16 converter.
+//
+// UTF-8 to UTF-16 replaces each maximal subpart of an ill-formed sequence by
+// one U+FFFD, as the Unicode Standard recommends: overlong forms, encoded
+// surrogates, values above U+10FFFF and stray bytes never decode to a
+// character. UTF-16 to UTF-8 replaces each unpaired surrogate by U+FFFD.
+// Zero units are text like any other.
+//
+// The measuring functions return the exact number of units the conversion
+// writes. The converting functions write at most `capacity` units and return
+// the number written, or 0 when the result does not fit in `capacity`.
+#pragma once
+
+#include <cstddef>
+
+namespace vdi::utf {
+
+std::size_t utf16Length(const char* src, std::size_t size) noexcept;
+std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
+                        std::size_t capacity) noexcept;
+
+std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept;
+std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst,
+                        std::size_t capacity) noexcept;
+
+}  // namespace vdi::utf

@@ -1,0 +1,105 @@
+// Convert::toString and Convert::toVector of a narrow string, through the library.
+#include <vdi/Convert.h>
+
+#include "support/IcuOracle.h"
+#include "support/Text.h"
+#include "support/Utf8Cases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using vdi::test::bytes;
+using vdi::test::difference;
+using vdi::test::hex;
+using vdi::test::units;
+using vdi::test::wide;
+
+std::u16string withTerminator(std::u16string text) {
+    text.push_back(u'\0');
+    return text;
+}
+
+TEST(ToVector, WellFormedTextConvertsExactly) {
+    for (const auto& c : vdi::test::wellFormedUtf8Cases()) {
+        EXPECT_EQ(hex(units(Convert::toVector(c.utf8))), hex(withTerminator(c.utf16))) << c.what;
+    }
+}
+
+TEST(ToVector, IllFormedTextBecomesOneReplacementPerMaximalSubpart) {
+    for (const auto& c : vdi::test::illFormedUtf8Cases()) {
+        EXPECT_EQ(hex(units(Convert::toVector(c.utf8))), hex(withTerminator(c.utf16))) << c.what;
+    }
+}
+
+TEST(ToVector, KeepsEveryCodeUnitIncludingEmbeddedZeros) {
+    const struct {
+        std::string utf8;
+        std::u16string expected;
+    } cases[] = {
+        {std::string("ab\0cd", 5), std::u16string(u"ab\0cd\0", 6)},
+        {std::string(1, '\0'), std::u16string(2, u'\0')},
+        {std::string("\0\xC3\xA9", 3), std::u16string(u"\0\u00E9\0", 3)},
+        {std::string("\xFF\0", 2), std::u16string(u"\uFFFD\0\0", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hex(units(Convert::toVector(c.utf8))), hex(c.expected)) << hex(c.utf8);
+    }
+}
+
+TEST(ToVector, EndsWithExactlyOneTerminatorAndSizesExactly) {
+    const WideBuffer buffer = Convert::toVector("\xF0\x9F\x98\x80");
+    ASSERT_EQ(buffer.size(), 3u);  // a pair and the terminator, not two units
+    EXPECT_EQ(buffer.back(), WideChar{0});
+    EXPECT_EQ(buffer.capacity(), buffer.size());
+    EXPECT_EQ(Convert::toVector(std::string()).size(), 1u);
+}
+
+TEST(ToString, ConvertsExactly) {
+    for (const auto& c : vdi::test::utf16Cases()) {
+        EXPECT_EQ(hex(Convert::toString(wide(c.utf16))), hex(c.utf8)) << c.what;
+    }
+}
+
+TEST(ToString, EndsAtTheFirstZeroCodeUnit) {
+    const struct {
+        std::u16string utf16;
+        std::string expected;
+    } cases[] = {
+        {std::u16string(u"ab\0cd", 5), "ab"},
+        {std::u16string(u"\0abc", 4), ""},
+        {std::u16string(u"\u00E9\0\u00E9", 3), bytes({0xC3, 0xA9})},
+        {std::u16string{u'\xD800', u'\0', u'x'}, bytes({0xEF, 0xBF, 0xBD})},
+    };
+    for (const auto& c : cases) {
+        const std::string result = Convert::toString(wide(c.utf16));
+        EXPECT_EQ(hex(result), hex(c.expected)) << hex(c.utf16);
+        EXPECT_EQ(result.find('\0'), std::string::npos);
+    }
+}
+
+TEST(ToString, DefaultConstructedStringGivesEmptyText) {
+    EXPECT_EQ(Convert::toString(WideString()), "");
+}
+
+TEST(RoundTrip, EveryScalarValueThroughBothDirections) {
+    std::u16string all;
+    for (char32_t value = 0x1; value <= 0x10FFFF; ++value) {
+        if (value >= 0xD800 && value <= 0xDFFF) {
+            continue;
+        }
+        if (value < 0x10000) {
+            all.push_back(static_cast<char16_t>(value));
+        } else {
+            all.push_back(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+            all.push_back(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
+        }
+    }
+    const std::string utf8 = Convert::toString(wide(all));
+    ASSERT_EQ(difference(utf8, vdi::test::icuUtf16ToUtf8(all)), "");
+    EXPECT_EQ(difference(units(Convert::toVector(utf8)), withTerminator(all)), "");
+}
+
+}  // namespace
