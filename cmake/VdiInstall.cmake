@@ -3,7 +3,7 @@ include(CMakePackageConfigHelpers)
 
 set(vdi_config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/VdiInterop")
 
-install(TARGETS vdiinterop TQXCore TQXFunctionalityCore vdi_external_headers
+install(TARGETS vdiinterop TQXCore TQXFunctionalityCore vdi_external_headers tqx_headers
   EXPORT VdiInteropTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -1,0 +1,76 @@
+# Compares the functions a shared library exports with the documented family.
+#   cmake -DLIBRARY=<file> -DEXPECTED=<family.txt> -DLISTER=<nm or objdump> -DDEMANGLER=<c++filt>
+#         [-DFORMAT=elf|pe] -P CheckExports.cmake
+# Functions of the standard library's templates are not the library's own and
+# are left out; anything else that is exported must be in the family.
+foreach(var LIBRARY EXPECTED LISTER)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CheckExports: ${var} is not set")
+  endif()
+endforeach()
+if(NOT DEFINED FORMAT)
+  set(FORMAT elf)
+endif()
+
+if(FORMAT STREQUAL "pe")
+  execute_process(COMMAND ${LISTER} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  # Names in the export table: lines "[ordinal] name" after "[Ordinal/Name Pointer] Table".
+  string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${listing}")
+  set(mangled "")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
+    list(APPEND mangled "${name}")
+  endforeach()
+else()
+  execute_process(COMMAND ${LISTER} -D --defined-only --format=posix ${LIBRARY}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  string(REGEX MATCHALL "[^\n]+ [TtWwi] [^\n]*" entries "${listing}")
+  set(mangled "")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE " .*" "" name "${entry}")
+    list(APPEND mangled "${name}")
+  endforeach()
+endif()
+if(failed)
+  message(FATAL_ERROR "CheckExports: ${LISTER} failed on ${LIBRARY}")
+endif()
+
+string(JOIN "\n" mangled_text ${mangled})
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/exports.mangled" "${mangled_text}\n")
+execute_process(COMMAND ${DEMANGLER} INPUT_FILE "${CMAKE_CURRENT_BINARY_DIR}/exports.mangled"
+  OUTPUT_VARIABLE demangled RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "CheckExports: ${DEMANGLER} failed")
+endif()
+
+set(exported "")
+string(REPLACE "\n" ";" lines "${demangled}")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "" OR line MATCHES "^(std::|__gnu_cxx::|_init$|_fini$|_edata$|_end$|__bss_start$)")
+    continue()
+  endif()
+  string(REPLACE "[abi:cxx11]" "" line "${line}")
+  string(REGEX REPLACE "ATL::CStringT<[a-z0-9_]+, ATL::StrTraitATL<[a-z0-9_]+, ATL::ChTraitsCRT<[a-z0-9_]+> > >"
+    "WideString" line "${line}")
+  string(REGEX REPLACE "std::(__cxx11::)?basic_string<char, std::char_traits<char>, std::allocator<char> >"
+    "std::string" line "${line}")
+  list(APPEND exported "${line}")
+endforeach()
+list(SORT exported)
+list(REMOVE_DUPLICATES exported)
+
+file(STRINGS ${EXPECTED} family REGEX "^[^#]")
+list(SORT family)
+
+set(missing ${family})
+list(REMOVE_ITEM missing ${exported})
+set(extra ${exported})
+list(REMOVE_ITEM extra ${family})
+list(LENGTH exported count)
+if(missing OR extra)
+  list(JOIN missing "\n  " missing_text)
+  list(JOIN extra "\n  " extra_text)
+  message(FATAL_ERROR "Exported functions differ from the family.\n"
+    "Missing:\n  ${missing_text}\nNot in the family:\n  ${extra_text}")
+endif()
+message(STATUS "All ${count} exported functions are the documented family")
