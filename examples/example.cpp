@@ -1,61 +1,106 @@
 // The library's typical roads, as an agent module walks them.
+#include <vdi/Browse.h>
 #include <vdi/Convert.h>
+
+#include <tqx/TQXMemoryMessage.h>
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-void printUnits(const char* label, const WideBuffer& units) {
-    std::printf("%s", label);
-    for (WideChar unit : units) {
-        std::printf(" %04X", static_cast<unsigned>(unit));
-    }
-    std::printf("\n");
-}
-
-void printBytes(const char* label, const std::string& bytes) {
-    std::printf("%s", label);
-    for (char byte : bytes) {
-        std::printf(" %02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
-    }
-    std::printf("\n");
-}
-
 WideString wideText(const char* ascii) {
-    std::basic_string<WideChar> units(ascii, ascii + std::char_traits<char>::length(ascii));
+    const std::basic_string<WideChar> units(ascii, ascii + std::char_traits<char>::length(ascii));
     return WideString(units.c_str());
+}
+
+std::string hexUnits(const WideBuffer& units) {
+    std::string out;
+    char item[8];
+    for (WideChar unit : units) {
+        std::snprintf(item, sizeof(item), " %04X", static_cast<unsigned>(unit));
+        out += item;
+    }
+    return out;
+}
+
+std::string hexBytes(const std::string& bytes) {
+    std::string out;
+    char item[8];
+    for (char byte : bytes) {
+        std::snprintf(item, sizeof(item), " %02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(byte)));
+        out += item;
+    }
+    return out;
+}
+
+void identifierRoad() {
+    std::printf("1. A managed desktop from the bridge becomes the framework's TQXEID\n");
+    IWcfBridge::ManagedDesktop desktop{};
+    desktop.name = wideText("finance-desk-017");
+    desktop.eid = wideText("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}");
+    const TQX::TQXEID eid = Convert::toEid(desktop);
+    std::printf("   desktop.eid (UTF-16):  %s\n", Convert::toString(desktop.eid).c_str());
+    std::printf("   TQXEID:                %s%s\n", eid.toString().c_str(),
+                eid == TQX::TQXEID() ? "  (nil: the text did not parse)" : "");
+
+    std::printf("   A desktop pool's GUID goes to the framework and back to UTF-16:\n");
+    IWcfBridge::DesktopPool pool{};
+    pool.guid = wideText("6f9619ff-8b86-d011-b42d-00c04fc964ff");
+    const WideBuffer back = Convert::toVector(Convert::toTQXGUID(pool));
+    std::printf("   pool.guid:             %s\n", Convert::toString(pool.guid).c_str());
+    std::printf("   back (%zu code units):  %s\n", back.size(),
+                Convert::toString(WideString(back.data())).c_str());
+    std::printf("   (the text form is the framework's: braced, upper case, and a final zero)\n");
+}
+
+void textRoad() {
+    std::printf("\n2. Text between UTF-16 and UTF-8, to the byte\n");
+    const std::string name = "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
+    const WideBuffer wide = Convert::toVector(name);
+    const std::string back = Convert::toString(WideString(wide.data()));
+    std::printf("   UTF-8:                 %s\n", hexBytes(name).c_str());
+    std::printf("   toVector:              %s\n", hexUnits(wide).c_str());
+    std::printf("   toString of that:      %s  (%s)\n", hexBytes(back).c_str(),
+                back == name ? "round trip exact" : "ROUND TRIP DIFFERS");
+    const std::string overlongSlash = "\xE0\x80\xAF";
+    std::printf("   ill-formed E0 80 AF:   %s  (an overlong '/' never decodes to '/')\n",
+                hexUnits(Convert::toVector(overlongSlash)).c_str());
+}
+
+void readBrowseRequest(const char* what, const TQX::TQXMemoryMessage& request) {
+    const TQX::TQXMemoryMessageIterator iterator(request);
+    VDI::Browse::Paging paging;
+    VDI::Browse::Sorting sorting;
+    const int pagingStatus = VDI::Browse::Paging::Reader()(iterator, paging);
+    const int sortingStatus = VDI::Browse::Sorting::Reader()(iterator, sorting);
+    std::printf("   %-28s paging status %2d: 1087=%d 1377=%d\n", what, pagingStatus,
+                paging.value1087, paging.value1377);
+    std::printf("   %-28s sorting status %d: ascending=%s order-by=\"%s\"\n", "", sortingStatus,
+                sorting.ascending ? "true" : "false", sorting.orderBy.c_str());
+}
+
+void browseRoad() {
+    std::printf("\n3. A browse request is read into Paging and Sorting (status 0: use them)\n");
+    readBrowseRequest("complete request:", TQX::TQXMemoryMessage()
+                                               .addInt("offset", 1087, 40)
+                                               .addInt("limit", 1377, 20)
+                                               .addInt("ascending", 2001, 1)
+                                               .addString("order-by", 2002, "name"));
+    readBrowseRequest(
+        "without tag 1377:",
+        TQX::TQXMemoryMessage().addInt("offset", 1087, 40).addString("order-by", 2002, "state"));
+    readBrowseRequest(
+        "without 1087 and order-by:",
+        TQX::TQXMemoryMessage().addInt("limit", 1377, 20).addInt("ascending", 2001, 0));
 }
 
 }  // namespace
 
 int main() {
-    std::printf("A managed desktop from the bridge becomes the framework's identifier\n");
-    IWcfBridge::ManagedDesktop desktop{};
-    desktop.name = wideText("finance-desk-017");
-    desktop.eid = wideText("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
-    const TQX::TQXEID eid = Convert::toEid(desktop);
-    std::printf("  eid text:  %s\n", Convert::toString(desktop.eid).c_str());
-    std::printf("  TQXEID:    %s (%s)\n", eid.toString().c_str(),
-                eid == TQX::TQXEID() ? "nil: did not parse" : "parsed");
-
-    std::printf("A desktop pool's GUID goes to the framework and back\n");
-    IWcfBridge::DesktopPool pool{};
-    pool.guid = wideText("6f9619ff-8b86-d011-b42d-00c04fc964ff");
-    const TQX::TQXGUID guid = Convert::toTQXGUID(pool);
-    printUnits("  back as UTF-16:", Convert::toVector(guid));
-    std::printf("  (the framework's canonical text: %s)\n\n", guid.toString().c_str());
-
-    std::printf("Text between the bridge (UTF-16) and the framework (UTF-8)\n");
-    const std::string name = "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
-    const WideBuffer wide = Convert::toVector(name);
-    printBytes("  UTF-8 name:           ", name);
-    printUnits("  toVector gives UTF-16:", wide);
-    const std::string back = Convert::toString(WideString(wide.data()));
-    printBytes("  toString gives back:  ", back);
-    std::printf("  round trip %s\n", back == name ? "exact" : "DIFFERS");
-
-    printUnits("  ill-formed E0 80 AF 41:", Convert::toVector("\xE0\x80\xAF"
-                                                              "A"));
-    return back == name ? 0 : 1;
+    identifierRoad();
+    textRoad();
+    browseRoad();
+    return 0;
 }

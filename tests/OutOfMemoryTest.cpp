@@ -1,5 +1,6 @@
 // Every allocation of every operation fails in turn: std::bad_alloc reaches
 // the caller, nothing leaks, and no partial result is returned.
+#include <vdi/Browse.h>
 #include <vdi/Convert.h>
 
 #include "support/FailingAllocator.h"
@@ -36,6 +37,40 @@ TEST(OutOfMemory, ToVector) {
 TEST(OutOfMemory, ShortTextNeedsNoHeapAtAll) {
     const WideString text = wide(u"short");
     EXPECT_EQ(sweepAllocationFailures([&] { (void)Convert::toString(text); }, nothingMore), 0);
+}
+
+TEST(OutOfMemory, SortingCopy) {
+    VDI::Browse::Sorting source;
+    source.ascending = true;
+    source.orderBy = "a sort key long enough to live on the heap";
+    const long allocations = sweepAllocationFailures(
+        [&] {
+            const VDI::Browse::Sorting copy(source);
+            EXPECT_EQ(copy.orderBy, source.orderBy);
+        },
+        nothingMore);
+    EXPECT_EQ(allocations, 1);
+}
+
+// Assignment writes the flag before the text: when the text cannot be
+// copied, the target holds the new flag and its old text.
+TEST(OutOfMemory, SortingAssignmentKeepsTheNewFlag) {
+    VDI::Browse::Sorting source;
+    source.ascending = true;
+    source.orderBy = "a sort key long enough to live on the heap";
+    VDI::Browse::Sorting target;
+    const long allocations = sweepAllocationFailures(
+        [&] {
+            target.ascending = false;
+            target.orderBy = "old";
+            target = source;
+        },
+        [&] {
+            EXPECT_TRUE(target.ascending);
+            EXPECT_EQ(target.orderBy, "old");
+        });
+    EXPECT_EQ(allocations, 1);
+    EXPECT_EQ(target.orderBy, source.orderBy);
 }
 
 }  // namespace
