@@ -39,6 +39,29 @@ TEST(OutOfMemory, ShortTextNeedsNoHeapAtAll) {
     EXPECT_EQ(sweepAllocationFailures([&] { (void)Convert::toString(text); }, nothingMore), 0);
 }
 
+// Identifier text that is long enough for the heap, so that the temporary
+// UTF-8 string is an allocation of its own.
+TEST(OutOfMemory, Identifiers) {
+    IWcfBridge::ManagedDesktop desktop{};
+    desktop.eid = wide(u"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
+    const TQX::TQXEID eid = Convert::toEid(desktop);
+    EXPECT_EQ(
+        sweepAllocationFailures([&] { EXPECT_EQ(Convert::toEid(desktop), eid); }, nothingMore), 1);
+
+    IWcfBridge::DesktopPool pool{};
+    pool.guid = desktop.eid;
+    const TQX::TQXGUID guid = Convert::toTQXGUID(pool);
+    EXPECT_EQ(
+        sweepAllocationFailures([&] { EXPECT_EQ(Convert::toTQXGUID(pool), guid); }, nothingMore),
+        1);
+
+    WideBuffer text(1, WideChar{'x'});
+    const long allocations = sweepAllocationFailures([&] { text = Convert::toVector(guid); },
+                                                     [&] { EXPECT_EQ(text.size(), 1u); });
+    EXPECT_EQ(allocations, 2) << "the framework's text and the result";
+    EXPECT_EQ(text.size(), 39u);
+}
+
 TEST(OutOfMemory, SortingCopy) {
     VDI::Browse::Sorting source;
     source.ascending = true;

@@ -16,8 +16,7 @@
 #include <cstdint>
 #include <string>
 
-namespace VDI {
-namespace Browse {
+namespace VDI::Browse {
 
 struct Paging {
     VDIINTEROP_EXPORT Paging();
@@ -74,5 +73,4 @@ struct Sorting {
     };
 };
 
-}  // namespace Browse
-}  // namespace VDI
+}  // namespace VDI::Browse

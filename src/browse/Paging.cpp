@@ -9,11 +9,7 @@ constexpr int kSecondTag = 1377;
 
 Paging::Paging() : value1087(0), value1377(0) {}
 
-Paging& Paging::operator=(const Paging& other) {
-    value1087 = other.value1087;
-    value1377 = other.value1377;
-    return *this;
-}
+Paging& Paging::operator=(const Paging& other) = default;
 
 int Paging::Reader::operator()(const TQX::TQXMessageIterator& message, Paging& paging) const {
     if (message.readInt(&paging.value1087, kFirstTag) != 0) {
@@ -22,12 +18,8 @@ int Paging::Reader::operator()(const TQX::TQXMessageIterator& message, Paging& p
     return message.readInt(&paging.value1377, kSecondTag);
 }
 
-Paging::Reader& Paging::Reader::operator=(const Reader&) {
-    return *this;
-}
+Paging::Reader& Paging::Reader::operator=(const Reader&) = default;
 
-Paging::Writer& Paging::Writer::operator=(const Writer&) {
-    return *this;
-}
+Paging::Writer& Paging::Writer::operator=(const Writer&) = default;
 
 }  // namespace VDI::Browse

@@ -4,13 +4,10 @@ namespace VDI::Browse {
 
 Sorting::Sorting() : ascending(false) {}
 
-Sorting::Sorting(const Sorting& other) : ascending(other.ascending), orderBy(other.orderBy) {}
+// Members are copied in declaration order: the flag, then the text.
+Sorting::Sorting(const Sorting& other) = default;
 
-Sorting& Sorting::operator=(const Sorting& other) {
-    ascending = other.ascending;
-    orderBy = other.orderBy;
-    return *this;
-}
+Sorting& Sorting::operator=(const Sorting& other) = default;
 
 Sorting::~Sorting() = default;
 
@@ -20,12 +17,8 @@ int Sorting::Reader::operator()(const TQX::TQXMessageIterator& message, Sorting&
     return message.readString(&sorting.orderBy, std::string("order-by"));
 }
 
-Sorting::Reader& Sorting::Reader::operator=(const Reader&) {
-    return *this;
-}
+Sorting::Reader& Sorting::Reader::operator=(const Reader&) = default;
 
-Sorting::Writer& Sorting::Writer::operator=(const Writer&) {
-    return *this;
-}
+Sorting::Writer& Sorting::Writer::operator=(const Writer&) = default;
 
 }  // namespace VDI::Browse

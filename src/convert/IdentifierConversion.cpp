@@ -51,6 +51,4 @@ WideBuffer Convert::toVector(const TQX::TQXGUID& guid) {
     return toVector(guid.toString());
 }
 
-Convert& Convert::operator=(const Convert&) {
-    return *this;
-}
+Convert& Convert::operator=(const Convert&) = default;

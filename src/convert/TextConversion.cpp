@@ -4,8 +4,6 @@
 
 #include <vdi/Convert.h>
 
-#include <cstring>
-
 namespace vdi::detail {
 
 std::string utf8FromWide(const WideChar* text, std::size_t length) {
@@ -19,8 +17,9 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     // A zero code unit inside the text ends the result at its place.
     std::string result(static_cast<std::size_t>(measured), '\0');
     wideToUtf8(text, count, result.data(), measured);
-    if (const void* zero = std::memchr(result.data(), 0, result.size())) {
-        result.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - result.data()));
+    const std::size_t firstZero = result.find('\0');
+    if (firstZero != std::string::npos) {
+        result.resize(firstZero);
     }
     return result;
 }

@@ -46,7 +46,10 @@ endif()
 set(exported "")
 string(REPLACE "\n" ";" lines "${demangled}")
 foreach(line IN LISTS lines)
-  if(line STREQUAL "" OR line MATCHES "^(std::|__gnu_cxx::|_init$|_fini$|_edata$|_end$|__bss_start$)")
+  # Instantiations of the standard library's templates (their demangled form
+  # may begin with a return type) are not the library's own.
+  if(line STREQUAL "" OR line MATCHES "^([^(]* )?(std::|__gnu_cxx::)"
+     OR line MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
     continue()
   endif()
   string(REPLACE "[abi:cxx11]" "" line "${line}")
