@@ -3,7 +3,9 @@
 # warnings as errors (unit tests, exported-surface check, installed-package
 # consumer), every test again under AddressSanitizer and UBSan, the
 # concurrency tests under ThreadSanitizer, clang-tidy, and each fuzz target
-# for VDI_FUZZ_SECONDS (default 60) from its seed corpus.
+# for VDI_FUZZ_SECONDS (default 60) from its seed corpus; then the 32-bit
+# Windows DLL with mingw-w64 and the test suite on it under Wine
+# (scripts/test-windows.sh, which installs what it needs when run as root).
 # Each step is also a CMake workflow preset: cmake --workflow --preset <name>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,5 +38,7 @@ fuzz() {
     return "${status}"
 }
 step "fuzz targets, ${fuzz_seconds} s each" fuzz
+
+step "32-bit Windows DLL, tests under Wine" scripts/test-windows.sh
 
 echo "==> every step passed in $((SECONDS - started)) s"

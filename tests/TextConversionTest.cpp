@@ -1,12 +1,12 @@
 // Convert::toString and Convert::toVector of a narrow string, through the library.
 #include <vdi/Convert.h>
 
-#include "support/IcuOracle.h"
 #include "support/Text.h"
 #include "support/Utf8Cases.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -28,9 +28,28 @@ TEST(ToVector, WellFormedTextConvertsExactly) {
     }
 }
 
-TEST(ToVector, IllFormedTextBecomesOneReplacementPerMaximalSubpart) {
+std::u16string withoutReplacements(std::u16string text) {
+    text.erase(std::remove(text.begin(), text.end(), u'\uFFFD'), text.end());
+    return text;
+}
+
+// Our own converter writes one U+FFFD per maximal subpart. The platform's
+// converter may write another number of them; what every lenient converter
+// gives is checked there: no failure, U+FFFD present, the text around it
+// intact, and exactly one final zero.
+TEST(ToVector, IllFormedTextIsReplacedAndTheTextAroundItKept) {
     for (const auto& c : vdi::test::illFormedUtf8Cases()) {
-        EXPECT_EQ(hex(units(Convert::toVector(c.utf8))), hex(withTerminator(c.utf16))) << c.what;
+        const std::u16string result = units(Convert::toVector(c.utf8));
+        if (!VDI_TEST_PLATFORM_CONVERTER) {
+            EXPECT_EQ(hex(result), hex(withTerminator(c.utf16))) << c.what;
+            continue;
+        }
+        ASSERT_GE(result.size(), 2u) << c.what;
+        EXPECT_EQ(result.find(u'\0'), result.size() - 1) << c.what;
+        EXPECT_NE(result.find(u'\uFFFD'), std::u16string::npos) << c.what;
+        EXPECT_EQ(hex(withoutReplacements(result)),
+                  hex(withoutReplacements(withTerminator(c.utf16))))
+            << c.what;
     }
 }
 
@@ -84,11 +103,29 @@ TEST(ToString, DefaultConstructedStringGivesEmptyText) {
     EXPECT_EQ(Convert::toString(WideString()), "");
 }
 
+// Every scalar value in both encodings, written out directly.
 TEST(RoundTrip, EveryScalarValueThroughBothDirections) {
     std::u16string all;
+    std::string allUtf8;
     for (char32_t value = 0x1; value <= 0x10FFFF; ++value) {
         if (value >= 0xD800 && value <= 0xDFFF) {
             continue;
+        }
+        const auto byte = [&](char32_t bits) { allUtf8.push_back(static_cast<char>(bits)); };
+        if (value < 0x80) {
+            byte(value);
+        } else if (value < 0x800) {
+            byte(0xC0 | value >> 6);
+            byte(0x80 | (value & 0x3F));
+        } else if (value < 0x10000) {
+            byte(0xE0 | value >> 12);
+            byte(0x80 | (value >> 6 & 0x3F));
+            byte(0x80 | (value & 0x3F));
+        } else {
+            byte(0xF0 | value >> 18);
+            byte(0x80 | (value >> 12 & 0x3F));
+            byte(0x80 | (value >> 6 & 0x3F));
+            byte(0x80 | (value & 0x3F));
         }
         if (value < 0x10000) {
             all.push_back(static_cast<char16_t>(value));
@@ -98,7 +135,7 @@ TEST(RoundTrip, EveryScalarValueThroughBothDirections) {
         }
     }
     const std::string utf8 = Convert::toString(wide(all));
-    ASSERT_EQ(difference(utf8, vdi::test::icuUtf16ToUtf8(all)), "");
+    ASSERT_EQ(difference(utf8, allUtf8), "");
     EXPECT_EQ(difference(units(Convert::toVector(utf8)), withTerminator(all)), "");
 }
 

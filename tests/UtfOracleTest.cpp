@@ -1,0 +1,98 @@
+// Our own converter against ICU, the independent oracle.
+#include "support/IcuOracle.h"
+#include "support/OwnConverter.h"
+#include "support/SharedData.h"
+#include "support/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using vdi::test::difference;
+using vdi::test::hex;
+constexpr auto toUtf16 = vdi::test::ownToUtf16;
+constexpr auto toUtf8 = vdi::test::ownToUtf8;
+
+// Every sequence of one, two and three bytes, against ICU. The sequences are
+// joined with an ASCII letter between them, which ends any sequence in both
+// decoders, so each one is decoded as if alone.
+TEST(OwnConverter, EveryShortByteSequenceMatchesIcu) {
+    std::string batch;
+    const auto flush = [&] {
+        ASSERT_EQ(difference(toUtf16(batch), vdi::test::icuUtf8ToUtf16(batch)), "");
+        batch.clear();
+    };
+    for (unsigned length = 1; length <= 3; ++length) {
+        const unsigned total = 1u << (8 * length);
+        for (unsigned value = 0; value < total; ++value) {
+            for (unsigned i = 0; i < length; ++i) {
+                batch.push_back(static_cast<char>(value >> (8 * i)));
+            }
+            batch.push_back('|');
+            if (batch.size() > (1u << 16)) {
+                flush();
+            }
+        }
+    }
+    flush();
+}
+
+// Random mixes biased towards the bytes where decoders go wrong.
+TEST(OwnConverter, RandomIllFormedMixesMatchIcu) {
+    static const unsigned char kInteresting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,
+                                                 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC,
+                                                 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5,
+                                                 0xF7, 0xF8, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> length(1, 80);
+    std::uniform_int_distribution<int> pick(0, sizeof(kInteresting) - 1);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    for (int round = 0; round < 100000; ++round) {
+        std::string text(static_cast<std::size_t>(length(random)), '\0');
+        for (char& byte : text) {
+            byte = static_cast<char>(random() % 2 ? kInteresting[pick(random)] : anyByte(random));
+        }
+        ASSERT_EQ(hex(toUtf16(text)), hex(vdi::test::icuUtf8ToUtf16(text))) << hex(text);
+    }
+}
+
+TEST(OwnConverter, RandomUtf16WithUnpairedSurrogatesMatchesIcu) {
+    static const char16_t kInteresting[] = {0x0000, 0x0041, 0x007F, 0x0080, 0x07FF,
+                                            0x0800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00,
+                                            0xDFFF, 0xE000, 0xFFFD, 0xFFFE, 0xFFFF};
+    std::mt19937 random(18122026);
+    std::uniform_int_distribution<int> length(1, 40);
+    std::uniform_int_distribution<int> pick(0, sizeof(kInteresting) / sizeof(char16_t) - 1);
+    std::uniform_int_distribution<int> anyUnit(0, 0xFFFF);
+    for (int round = 0; round < 100000; ++round) {
+        std::u16string text(static_cast<std::size_t>(length(random)), u'\0');
+        for (char16_t& unit : text) {
+            unit =
+                static_cast<char16_t>(random() % 2 ? kInteresting[pick(random)] : anyUnit(random));
+        }
+        ASSERT_EQ(hex(toUtf8(text)), hex(vdi::test::icuUtf16ToUtf8(text))) << hex(text);
+    }
+}
+
+// A well-known decoder stress test, one case a line.
+TEST(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
+    const auto file = vdi::test::readSharedFile("testdata/UTF-8-test.txt");
+    if (!file) {
+        GTEST_SKIP() << "no testdata/UTF-8-test.txt under " << vdi::test::sharedDir()
+                     << " (set VDI_SHARED_DIR to run this test)";
+    }
+    std::istringstream lines(*file);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        EXPECT_EQ(hex(toUtf16(line)), hex(vdi::test::icuUtf8ToUtf16(line))) << "line " << number;
+    }
+    EXPECT_GT(number, 100);
+}
+
+}  // namespace
