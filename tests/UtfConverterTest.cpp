@@ -12,51 +12,74 @@
 
 namespace {
 
+class OwnConverter : public ::testing::TestWithParam<vdi::utf::Kernel> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, OwnConverter,
+                         ::testing::ValuesIn(vdi::test::supportedKernels()), vdi::test::kernelName);
+
 using vdi::test::hex;
 using vdi::test::ownToUtf16;
 using vdi::test::ownToUtf8;
 
-TEST(OwnConverter, MatchesTheTables) {
-    for (const auto* table :
-         {&vdi::test::wellFormedUtf8Cases(), &vdi::test::illFormedUtf8Cases()}) {
-        for (const auto& c : *table) {
-            EXPECT_EQ(hex(ownToUtf16(c.utf8)), hex(c.utf16)) << c.what;
+// Each case alone, and inside ASCII runs of lengths that put it at every
+// place of a vector block, so that the block paths meet it too.
+TEST_P(OwnConverter, MatchesTheTables) {
+    for (const std::size_t before : {0u, 1u, 7u, 15u, 16u, 17u, 31u, 33u}) {
+        const std::string head(before, 'a');
+        const std::string tail(40, 'z');
+        const std::u16string head16(head.begin(), head.end());
+        const std::u16string tail16(tail.begin(), tail.end());
+        for (const auto* table :
+             {&vdi::test::wellFormedUtf8Cases(), &vdi::test::illFormedUtf8Cases()}) {
+            for (const auto& c : *table) {
+                EXPECT_EQ(hex(ownToUtf16(head + c.utf8 + tail, GetParam())),
+                          hex(head16 + c.utf16 + tail16))
+                    << c.what << " after " << before;
+            }
+        }
+        for (const auto& c : vdi::test::utf16Cases()) {
+            EXPECT_EQ(hex(ownToUtf8(head16 + c.utf16 + tail16, GetParam())),
+                      hex(head + c.utf8 + tail))
+                << c.what << " after " << before;
         }
     }
-    for (const auto& c : vdi::test::utf16Cases()) {
-        EXPECT_EQ(hex(ownToUtf8(c.utf16)), hex(c.utf8)) << c.what;
+    for (const auto& c : vdi::test::wellFormedUtf8Cases()) {
+        EXPECT_EQ(hex(ownToUtf16(c.utf8, GetParam())), hex(c.utf16)) << c.what;
     }
 }
 
-TEST(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
-    EXPECT_EQ(ownToUtf16(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
-    EXPECT_EQ(ownToUtf8(std::u16string(u"a\0b", 3)), std::string("a\0b", 3));
+TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
+    EXPECT_EQ(ownToUtf16(std::string("a\0b", 3), GetParam()), std::u16string(u"a\0b", 3));
+    EXPECT_EQ(ownToUtf8(std::u16string(u"a\0b", 3), GetParam()), std::string("a\0b", 3));
 }
 
-TEST(OwnConverter, RefusesAnOutputTooSmallAndNeverWritesPastIt) {
+TEST_P(OwnConverter, RefusesAnOutputTooSmallAndNeverWritesPastIt) {
     const std::string utf8 = "abcdefghij\xF0\x9F\x98\x80xyz\xE2\x82\xAC";
-    const std::size_t needed = vdi::utf::utf16Length(utf8.data(), utf8.size());
+    const std::size_t needed = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
     for (std::size_t room = 0; room < needed; ++room) {
         std::u16string out(needed + 1, u'#');
-        EXPECT_EQ(vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), room), 0u) << room;
+        EXPECT_EQ(vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), room, GetParam()), 0u)
+            << room;
         EXPECT_EQ(out.find_first_not_of(u'#', room), std::u16string::npos) << room;
     }
     const std::u16string utf16 = u"abcdefghij\U0001F600xyz\u20AC\u00E9";
-    const std::size_t bytes = vdi::utf::utf8Length(utf16.data(), utf16.size());
+    const std::size_t bytes = vdi::utf::utf8Length(utf16.data(), utf16.size(), GetParam());
     for (std::size_t room = 0; room < bytes; ++room) {
         std::string out(bytes + 1, '#');
-        EXPECT_EQ(vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out.data(), room), 0u) << room;
+        EXPECT_EQ(vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out.data(), room, GetParam()),
+                  0u)
+            << room;
         EXPECT_EQ(out.find_first_not_of('#', room), std::string::npos) << room;
     }
 }
 
 // Overlong forms of "/" and of a zero byte, of every length, never decode to them.
-TEST(OwnConverter, OverlongFormsNeverDecodeToTheirCharacter) {
+TEST_P(OwnConverter, OverlongFormsNeverDecodeToTheirCharacter) {
     const std::string overlongs[] = {
         "\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xF8\x80\x80\x80\xAF",
         "\xC0\x80", "\xE0\x80\x80", "\xF0\x80\x80\x80"};
     for (const auto& overlong : overlongs) {
-        const std::u16string decoded = ownToUtf16(overlong);
+        const std::u16string decoded = ownToUtf16(overlong, GetParam());
         EXPECT_EQ(decoded.find(u'/'), std::u16string::npos) << hex(overlong);
         EXPECT_EQ(decoded.find(u'\0'), std::u16string::npos) << hex(overlong);
         EXPECT_EQ(decoded.find_first_not_of(u'\uFFFD'), std::u16string::npos) << hex(overlong);

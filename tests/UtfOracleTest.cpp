@@ -12,6 +12,11 @@
 
 namespace {
 
+class OwnConverter : public ::testing::TestWithParam<vdi::utf::Kernel> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, OwnConverter,
+                         ::testing::ValuesIn(vdi::test::supportedKernels()), vdi::test::kernelName);
+
 using vdi::test::difference;
 using vdi::test::hex;
 constexpr auto toUtf16 = vdi::test::ownToUtf16;
@@ -20,10 +25,10 @@ constexpr auto toUtf8 = vdi::test::ownToUtf8;
 // Every sequence of one, two and three bytes, against ICU. The sequences are
 // joined with an ASCII letter between them, which ends any sequence in both
 // decoders, so each one is decoded as if alone.
-TEST(OwnConverter, EveryShortByteSequenceMatchesIcu) {
+TEST_P(OwnConverter, EveryShortByteSequenceMatchesIcu) {
     std::string batch;
     const auto flush = [&] {
-        ASSERT_EQ(difference(toUtf16(batch), vdi::test::icuUtf8ToUtf16(batch)), "");
+        ASSERT_EQ(difference(toUtf16(batch, GetParam()), vdi::test::icuUtf8ToUtf16(batch)), "");
         batch.clear();
     };
     for (unsigned length = 1; length <= 3; ++length) {
@@ -42,7 +47,7 @@ TEST(OwnConverter, EveryShortByteSequenceMatchesIcu) {
 }
 
 // Random mixes biased towards the bytes where decoders go wrong.
-TEST(OwnConverter, RandomIllFormedMixesMatchIcu) {
+TEST_P(OwnConverter, RandomIllFormedMixesMatchIcu) {
     static const unsigned char kInteresting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,
                                                  0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC,
                                                  0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5,
@@ -56,11 +61,15 @@ TEST(OwnConverter, RandomIllFormedMixesMatchIcu) {
         for (char& byte : text) {
             byte = static_cast<char>(random() % 2 ? kInteresting[pick(random)] : anyByte(random));
         }
-        ASSERT_EQ(hex(toUtf16(text)), hex(vdi::test::icuUtf8ToUtf16(text))) << hex(text);
+        if (round % 4 == 0) {  // ASCII runs long enough for the block paths
+            text.insert(text.size() / 2, std::string(static_cast<std::size_t>(round % 40), 'q'));
+        }
+        ASSERT_EQ(hex(toUtf16(text, GetParam())), hex(vdi::test::icuUtf8ToUtf16(text)))
+            << hex(text);
     }
 }
 
-TEST(OwnConverter, RandomUtf16WithUnpairedSurrogatesMatchesIcu) {
+TEST_P(OwnConverter, RandomUtf16WithUnpairedSurrogatesMatchesIcu) {
     static const char16_t kInteresting[] = {0x0000, 0x0041, 0x007F, 0x0080, 0x07FF,
                                             0x0800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00,
                                             0xDFFF, 0xE000, 0xFFFD, 0xFFFE, 0xFFFF};
@@ -74,12 +83,16 @@ TEST(OwnConverter, RandomUtf16WithUnpairedSurrogatesMatchesIcu) {
             unit =
                 static_cast<char16_t>(random() % 2 ? kInteresting[pick(random)] : anyUnit(random));
         }
-        ASSERT_EQ(hex(toUtf8(text)), hex(vdi::test::icuUtf16ToUtf8(text))) << hex(text);
+        if (round % 4 == 0) {
+            text.insert(text.size() / 2,
+                        std::u16string(static_cast<std::size_t>(round % 40), u'q'));
+        }
+        ASSERT_EQ(hex(toUtf8(text, GetParam())), hex(vdi::test::icuUtf16ToUtf8(text))) << hex(text);
     }
 }
 
 // A well-known decoder stress test, one case a line.
-TEST(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
+TEST_P(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
     const auto file = vdi::test::readSharedFile("testdata/UTF-8-test.txt");
     if (!file) {
         GTEST_SKIP() << "no testdata/UTF-8-test.txt under " << vdi::test::sharedDir()
@@ -90,7 +103,8 @@ TEST(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        EXPECT_EQ(hex(toUtf16(line)), hex(vdi::test::icuUtf8ToUtf16(line))) << "line " << number;
+        EXPECT_EQ(hex(toUtf16(line, GetParam())), hex(vdi::test::icuUtf8ToUtf16(line)))
+            << "line " << number;
     }
     EXPECT_GT(number, 100);
 }

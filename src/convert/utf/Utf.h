@@ -9,18 +9,35 @@
 // The measuring functions return the exact number of units the conversion
 // writes. The converting functions write at most `capacity` units and return
 // the number written, or 0 when the result does not fit in `capacity`.
+//
+// Runs of ASCII go through a kernel: SSE2 where the target has it (every
+// x86-64), a portable one elsewhere. Each function takes the kernel to use,
+// so that tests run every kernel the build has; callers take the default.
 #pragma once
 
 #include <cstddef>
 
 namespace vdi::utf {
 
-std::size_t utf16Length(const char* src, std::size_t size) noexcept;
-std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
-                        std::size_t capacity) noexcept;
+enum class Kernel { scalar, sse2 };
 
-std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept;
-std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst,
-                        std::size_t capacity) noexcept;
+#if defined(__SSE2__) || defined(_M_X64)
+inline constexpr Kernel kBestKernel = Kernel::sse2;
+#else
+inline constexpr Kernel kBestKernel = Kernel::scalar;
+#endif
+
+constexpr bool isSupported(Kernel kernel) noexcept {
+    return kernel == Kernel::scalar || kBestKernel == Kernel::sse2;
+}
+
+std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel = kBestKernel) noexcept;
+std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
+                        Kernel kernel = kBestKernel) noexcept;
+
+std::size_t utf8Length(const char16_t* src, std::size_t count,
+                       Kernel kernel = kBestKernel) noexcept;
+std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
+                        Kernel kernel = kBestKernel) noexcept;
 
 }  // namespace vdi::utf

@@ -1,18 +1,8 @@
+#include "AsciiKernels.h"
 #include "Utf.h"
-
-#include <cstdint>
-#include <cstring>
 
 namespace vdi::utf {
 namespace {
-
-constexpr std::uint64_t kNonAscii = 0xFF80FF80FF80FF80u;
-
-bool isAsciiQuad(const char16_t* p) noexcept {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof(word));
-    return (word & kNonAscii) == 0;
-}
 
 bool isHighSurrogate(char32_t unit) noexcept {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -42,70 +32,94 @@ std::size_t encodedLength(char32_t value) noexcept {
     return value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
 }
 
-}  // namespace
+void encode(char32_t value, std::size_t length, unsigned char* out) noexcept {
+    switch (length) {
+        case 1:
+            out[0] = static_cast<unsigned char>(value);
+            break;
+        case 2:
+            out[0] = static_cast<unsigned char>(0xC0 | value >> 6);
+            out[1] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+            break;
+        case 3:
+            out[0] = static_cast<unsigned char>(0xE0 | value >> 12);
+            out[1] = static_cast<unsigned char>(0x80 | (value >> 6 & 0x3F));
+            out[2] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+            break;
+        default:
+            out[0] = static_cast<unsigned char>(0xF0 | value >> 18);
+            out[1] = static_cast<unsigned char>(0x80 | (value >> 12 & 0x3F));
+            out[2] = static_cast<unsigned char>(0x80 | (value >> 6 & 0x3F));
+            out[3] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+            break;
+    }
+}
 
-std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept {
-    const char16_t* p = src;
-    const char16_t* const end = src + count;
+template <typename Kernel>
+std::size_t measure(const char16_t* p, const char16_t* end) noexcept {
     std::size_t bytes = 0;
     while (p != end) {
-        if (end - p >= 4 && isAsciiQuad(p)) {
-            p += 4;
-            bytes += 4;
-            continue;
+        std::size_t taken = 0;
+        bytes += Kernel::bmpLength(p, static_cast<std::size_t>(end - p), taken);
+        p += taken;
+        if (taken == 0) {
+            const Scalar scalar = readScalar(p, end);
+            p += scalar.units;
+            bytes += encodedLength(scalar.value);
         }
-        const Scalar scalar = readScalar(p, end);
-        p += scalar.units;
-        bytes += encodedLength(scalar.value);
     }
     return bytes;
 }
 
-std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst,
-                        std::size_t capacity) noexcept {
-    const char16_t* p = src;
-    const char16_t* const end = src + count;
-    auto* out = reinterpret_cast<unsigned char*>(dst);
-    auto* const outEnd = out + capacity;
+template <typename Kernel>
+std::size_t convert(const char16_t* p, const char16_t* end, unsigned char* dst,
+                    std::size_t capacity) noexcept {
+    unsigned char* out = dst;
+    unsigned char* const outEnd = dst + capacity;
     while (p != end) {
-        if (end - p >= 4 && outEnd - out >= 4 && isAsciiQuad(p)) {
-            for (int i = 0; i < 4; ++i) {
-                out[i] = static_cast<unsigned char>(p[i]);
-            }
-            p += 4;
-            out += 4;
-            continue;
-        }
-        const Scalar scalar = readScalar(p, end);
-        const char32_t value = scalar.value;
-        const std::size_t length = encodedLength(value);
-        if (static_cast<std::size_t>(outEnd - out) < length) {
+        const std::size_t ascii = Kernel::run(p, static_cast<std::size_t>(end - p));
+        if (ascii > static_cast<std::size_t>(outEnd - out)) {
             return 0;
         }
-        p += scalar.units;
-        switch (length) {
-            case 1:
-                out[0] = static_cast<unsigned char>(value);
-                break;
-            case 2:
-                out[0] = static_cast<unsigned char>(0xC0 | value >> 6);
-                out[1] = static_cast<unsigned char>(0x80 | (value & 0x3F));
-                break;
-            case 3:
-                out[0] = static_cast<unsigned char>(0xE0 | value >> 12);
-                out[1] = static_cast<unsigned char>(0x80 | (value >> 6 & 0x3F));
-                out[2] = static_cast<unsigned char>(0x80 | (value & 0x3F));
-                break;
-            default:
-                out[0] = static_cast<unsigned char>(0xF0 | value >> 18);
-                out[1] = static_cast<unsigned char>(0x80 | (value >> 12 & 0x3F));
-                out[2] = static_cast<unsigned char>(0x80 | (value >> 6 & 0x3F));
-                out[3] = static_cast<unsigned char>(0x80 | (value & 0x3F));
-                break;
+        Kernel::narrow(p, ascii, out);
+        p += ascii;
+        out += ascii;
+        while (p != end && *p >= 0x80) {
+            const Scalar scalar = readScalar(p, end);
+            const std::size_t length = encodedLength(scalar.value);
+            if (static_cast<std::size_t>(outEnd - out) < length) {
+                return 0;
+            }
+            encode(scalar.value, length, out);
+            p += scalar.units;
+            out += length;
         }
-        out += length;
     }
-    return static_cast<std::size_t>(out - reinterpret_cast<unsigned char*>(dst));
+    return static_cast<std::size_t>(out - dst);
+}
+
+}  // namespace
+
+std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
+#if defined(VDI_UTF_HAVE_SSE2)
+    if (kernel == Kernel::sse2) {
+        return measure<Sse2Ascii>(src, src + count);
+    }
+#endif
+    (void)kernel;
+    return measure<ScalarAscii>(src, src + count);
+}
+
+std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
+                        Kernel kernel) noexcept {
+    auto* out = reinterpret_cast<unsigned char*>(dst);
+#if defined(VDI_UTF_HAVE_SSE2)
+    if (kernel == Kernel::sse2) {
+        return convert<Sse2Ascii>(src, src + count, out, capacity);
+    }
+#endif
+    (void)kernel;
+    return convert<ScalarAscii>(src, src + count, out, capacity);
 }
 
 }  // namespace vdi::utf

@@ -1,34 +1,18 @@
+#include "AsciiKernels.h"
 #include "Utf.h"
 #include "Utf8Sequence.h"
-
-#include <cstdint>
-#include <cstring>
 
 namespace vdi::utf {
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-bool isAsciiWord(const unsigned char* p) noexcept {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof(word));
-    return (word & kHighBits) == 0;
-}
-
-}  // namespace
-
-std::size_t utf16Length(const char* src, std::size_t size) noexcept {
-    const auto* p = reinterpret_cast<const unsigned char*>(src);
-    const auto* const end = p + size;
+template <typename Ascii>
+std::size_t measure(const unsigned char* p, const unsigned char* end) noexcept {
     std::size_t units = 0;
     while (p != end) {
-        if (end - p >= 8 && isAsciiWord(p)) {
-            p += 8;
-            units += 8;
-        } else if (*p < 0x80) {
-            ++p;
-            ++units;
-        } else {
+        const std::size_t ascii = Ascii::run(p, static_cast<std::size_t>(end - p));
+        p += ascii;
+        units += ascii;
+        while (p != end && *p >= 0x80) {
             const Sequence sequence = decodeSequence(p, end);
             p += sequence.length;
             units += sequence.codePoint > 0xFFFF ? 2 : 1;
@@ -37,42 +21,63 @@ std::size_t utf16Length(const char* src, std::size_t size) noexcept {
     return units;
 }
 
-std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
-                        std::size_t capacity) noexcept {
-    const auto* p = reinterpret_cast<const unsigned char*>(src);
-    const auto* const end = p + size;
+template <typename Ascii>
+std::size_t convert(const unsigned char* p, const unsigned char* end, char16_t* dst,
+                    std::size_t capacity) noexcept {
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
     while (p != end) {
-        if (end - p >= 8 && outEnd - out >= 8 && isAsciiWord(p)) {
-            for (int i = 0; i < 8; ++i) {
-                out[i] = p[i];
-            }
-            p += 8;
-            out += 8;
-            continue;
-        }
-        if (out == outEnd) {
+        const std::size_t ascii = Ascii::run(p, static_cast<std::size_t>(end - p));
+        if (ascii > static_cast<std::size_t>(outEnd - out)) {
             return 0;
         }
-        if (*p < 0x80) {
-            *out++ = *p++;
-            continue;
-        }
-        const Sequence sequence = decodeSequence(p, end);
-        p += sequence.length;
-        if (sequence.codePoint <= 0xFFFF) {
-            *out++ = static_cast<char16_t>(sequence.codePoint);
-        } else {
-            if (outEnd - out < 2) {
-                return 0;
+        Ascii::widen(p, ascii, out);
+        p += ascii;
+        out += ascii;
+        while (p != end && *p >= 0x80) {
+            const Sequence sequence = decodeSequence(p, end);
+            p += sequence.length;
+            if (sequence.codePoint <= 0xFFFF) {
+                if (out == outEnd) {
+                    return 0;
+                }
+                *out++ = static_cast<char16_t>(sequence.codePoint);
+            } else {
+                if (outEnd - out < 2) {
+                    return 0;
+                }
+                const char32_t offset = sequence.codePoint - 0x10000;
+                *out++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+                *out++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
             }
-            const char32_t offset = sequence.codePoint - 0x10000;
-            *out++ = static_cast<char16_t>(0xD800 + (offset >> 10));
-            *out++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
         }
     }
     return static_cast<std::size_t>(out - dst);
+}
+
+}  // namespace
+
+std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(src);
+#if defined(VDI_UTF_HAVE_SSE2)
+    if (kernel == Kernel::sse2) {
+        return measure<Sse2Ascii>(p, p + size);
+    }
+#endif
+    (void)kernel;
+    return measure<ScalarAscii>(p, p + size);
+}
+
+std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
+                        Kernel kernel) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(src);
+#if defined(VDI_UTF_HAVE_SSE2)
+    if (kernel == Kernel::sse2) {
+        return convert<Sse2Ascii>(p, p + size, dst, capacity);
+    }
+#endif
+    (void)kernel;
+    return convert<ScalarAscii>(p, p + size, dst, capacity);
 }
 
 }  // namespace vdi::utf

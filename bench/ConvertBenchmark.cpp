@@ -1,0 +1,151 @@
+// Throughput of Convert::toVector and Convert::toString beside ICU (two
+// passes and one), glibc's iconv and memcpy, on the same inputs in one
+// process. Every output is checked against ICU before it is timed.
+// Run: convert_benchmark --benchmark_repetitions=5 --benchmark_format=json
+// and turn the JSON into a table and a chart with bench/report.py.
+#include <vdi/Convert.h>
+
+#include "Corpus.h"
+#include "CountingAllocator.h"
+#include "Peers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vdi::bench::Text;
+
+WideString wideOf(const std::u16string& units) {
+    return WideString(units.data(), static_cast<int>(units.size()));
+}
+
+// Times `convert` and reports input GB/s and heap allocations per call.
+template <typename Convert>
+void timeIt(benchmark::State& state, std::size_t inputBytes, Convert convert) {
+    const long before = vdi::bench::allocationsSoFar();
+    for (auto _ : state) {
+        auto result = convert();
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+    const long allocations = vdi::bench::allocationsSoFar() - before;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputBytes));
+    state.counters["allocs"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+bool registerText(const std::string& label, const Text& text, bool withPeers) {
+    const std::string utf8 = text.utf8;
+    const std::u16string utf16 = text.utf16;
+    const WideString wide = wideOf(utf16);
+
+    // Outputs first, against ICU two-pass.
+    const WideBuffer expected16 = vdi::bench::icuTwoPassToUtf16(utf8);
+    const std::string expected8 = vdi::bench::icuTwoPassToUtf8(utf16);
+    if (Convert::toVector(utf8) != expected16 || Convert::toString(wide) != expected8) {
+        std::fprintf(stderr, "%s: the library's output differs from ICU\n", label.c_str());
+        return false;
+    }
+    const std::size_t bytes8 = utf8.size();
+    const std::size_t bytes16 = utf16.size() * 2;
+    const auto add = [&](const std::string& direction, const std::string& peer,
+                         std::function<void(benchmark::State&)> run) {
+        benchmark::RegisterBenchmark((direction + "/" + label + "/" + peer).c_str(),
+                                     [run](benchmark::State& state) { run(state); });
+    };
+    add("utf8_to_utf16", "library",
+        [=](benchmark::State& s) { timeIt(s, bytes8, [&] { return Convert::toVector(utf8); }); });
+    add("utf16_to_utf8", "library",
+        [=](benchmark::State& s) { timeIt(s, bytes16, [&] { return Convert::toString(wide); }); });
+    add("utf8_to_utf16", "icu_two_pass", [=](benchmark::State& s) {
+        timeIt(s, bytes8, [&] { return vdi::bench::icuTwoPassToUtf16(utf8); });
+    });
+    add("utf16_to_utf8", "icu_two_pass", [=](benchmark::State& s) {
+        timeIt(s, bytes16, [&] { return vdi::bench::icuTwoPassToUtf8(utf16); });
+    });
+    if (!withPeers) {
+        return true;
+    }
+    add("utf8_to_utf16", "icu_one_pass", [=](benchmark::State& s) {
+        timeIt(s, bytes8, [&] { return vdi::bench::icuOnePassToUtf16(utf8); });
+    });
+    add("utf16_to_utf8", "icu_one_pass", [=](benchmark::State& s) {
+        timeIt(s, bytes16, [&] { return vdi::bench::icuOnePassToUtf8(utf16); });
+    });
+    // iconv stops at the first ill-formed sequence instead of replacing it.
+    if (text.wellFormed && vdi::bench::iconvToUtf16(utf8) == expected16 &&
+        vdi::bench::iconvToUtf8(utf16) == expected8) {
+        add("utf8_to_utf16", "iconv", [=](benchmark::State& s) {
+            timeIt(s, bytes8, [&] { return vdi::bench::iconvToUtf16(utf8); });
+        });
+        add("utf16_to_utf8", "iconv", [=](benchmark::State& s) {
+            timeIt(s, bytes16, [&] { return vdi::bench::iconvToUtf8(utf16); });
+        });
+    }
+    add("utf8_to_utf16", "memcpy", [=](benchmark::State& s) {
+        timeIt(s, bytes8, [&] {
+            std::string copy(bytes8, '\0');
+            std::memcpy(copy.data(), utf8.data(), bytes8);
+            return copy;
+        });
+    });
+    add("utf16_to_utf8", "memcpy", [=](benchmark::State& s) {
+        timeIt(s, bytes16, [&] {
+            std::u16string copy(utf16.size(), u'\0');
+            std::memcpy(copy.data(), utf16.data(), bytes16);
+            return copy;
+        });
+    });
+    return true;
+}
+
+// One corpus cut or repeated to `size` bytes of UTF-8, cut at a character.
+Text sized(const Text& text, std::size_t size) {
+    std::string utf8;
+    while (utf8.size() < size) {
+        utf8 += text.utf8;
+    }
+    std::size_t cut = size;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    utf8.resize(cut);
+    const WideBuffer wide = vdi::bench::icuTwoPassToUtf16(utf8);
+    return {text.name, utf8, std::u16string(wide.begin(), wide.end() - 1), true};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<Text> corpora = vdi::bench::loadCorpora();
+    bool ok = true;
+    for (const auto& text : corpora) {
+        ok = registerText("corpus:" + text.name, text, true) && ok;
+    }
+    for (const auto& text : corpora) {
+        if (text.name != "french-wiki") {
+            continue;
+        }
+        for (std::size_t size = 16; size <= (8u << 20); size *= size < (4u << 20) ? 4 : 2) {
+            ok = registerText("size:" + std::to_string(size), sized(text, size), false) && ok;
+        }
+    }
+    const Text guid{"guid", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
+                    u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true};
+    const Text name{"desktop-name", "finance-desktop-0017", u"finance-desktop-0017", true};
+    ok = registerText("short:guid", guid, false) && ok;
+    ok = registerText("short:desktop-name", name, false) && ok;
+    if (!ok) {
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "Corpus.h"
+
+#include "Peers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace vdi::bench {
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::u16string toUtf16(const std::string& utf8) {
+    const WideBuffer wide = icuTwoPassToUtf16(utf8);
+    return std::u16string(wide.begin(), wide.end() - 1);
+}
+
+// Words of each script, shuffled into about 128 KiB of text.
+std::string generate(const std::vector<std::string>& words, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string out;
+    while (out.size() < (128u << 10)) {
+        out += words[random() % words.size()];
+        out += random() % 12 == 0 ? ". " : " ";
+    }
+    return out;
+}
+
+std::vector<Text> generated() {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> scripts = {
+        {"ascii", {"Mars", "is", "the", "fourth", "planet", "from", "the", "Sun", "(1877)"}},
+        {"english-wiki", {"Mars", "is", "the", "fourth", "planet", "caf\xC3\xA9", "orbit"}},
+        {"french-wiki", {"Mars", "est", "la", "quatri\xC3\xA8me", "plan\xC3\xA8te", "\xC3\xA0"}},
+        {"russian-lipsum",
+         {"\xD0\x9C\xD0\xB0\xD1\x80\xD1\x81", "\xD0\xBF\xD0\xBB\xD0\xB0\xD0\xBD"}},
+        {"arabic-lipsum", {"\xD8\xA7\xD9\x84\xD9\x85\xD8\xB1\xD9\x8A\xD8\xAE", "\xD9\x83\xD9\x88"}},
+        {"hindi-lipsum",
+         {"\xE0\xA4\xAE\xE0\xA4\x82\xE0\xA4\x97\xE0\xA4\xB2", "\xE0\xA4\x97\xE0\xA5\x8D"}},
+        {"chinese-lipsum",
+         {"\xE7\x81\xAB\xE6\x98\x9F", "\xE8\xA1\x8C\xE6\x98\x9F", "\xE5\xA4\xAA"}},
+        {"japanese-lipsum",
+         {"\xE7\x81\xAB\xE6\x98\x9F", "\xE3\x81\xAF", "\xE3\x82\xAB\xE3\x83\x8A"}},
+        {"emoji-lipsum",
+         {"\xF0\x9F\x98\x80", "\xF0\x9F\x9A\x80\xF0\x9F\x8C\x8D", "\xF0\x9F\x94\xA5"}},
+    };
+    std::vector<Text> texts;
+    std::uint32_t seed = 1;
+    for (const auto& [name, words] : scripts) {
+        std::string utf8 = generate(words, seed++);
+        texts.push_back({name, utf8, toUtf16(utf8), true});
+    }
+    // French with about one ill-formed sequence per KiB.
+    std::string illFormed = texts[2].utf8;
+    const char* const kBad[] = {"\x80", "\xC3", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xFF"};
+    for (std::size_t at = 1000, i = 0; at < illFormed.size(); at += 1024, ++i) {
+        while (at < illFormed.size() && static_cast<unsigned char>(illFormed[at]) >= 0x80) {
+            ++at;
+        }
+        illFormed.insert(at, kBad[i % 6]);
+    }
+    std::u16string illFormed16 = texts[2].utf16;
+    for (std::size_t at = 500; at < illFormed16.size(); at += 512) {
+        illFormed16[at] = static_cast<char16_t>(at % 2 ? 0xD83D : 0xDE00);
+    }
+    texts.push_back({"french-illformed", illFormed, illFormed16, false});
+    return texts;
+}
+
+}  // namespace
+
+std::vector<Text> loadCorpora() {
+    const char* fromEnvironment = std::getenv("VDI_BENCH_CORPUS");
+    const std::filesystem::path dir = fromEnvironment != nullptr && *fromEnvironment != '\0'
+                                          ? fromEnvironment
+                                          : VDI_BENCH_CORPUS_DIR;
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        return generated();
+    }
+    std::vector<Text> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".utf8.txt";
+        if (file.size() <= suffix.size() ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        Text text{name, readFile(entry.path()), {}, name.find("illformed") == std::string::npos};
+        const auto utf16File = dir / (name + ".utf16.txt");
+        if (std::filesystem::exists(utf16File)) {
+            const std::string bytes = readFile(utf16File);
+            text.utf16.resize(bytes.size() / 2);
+            for (std::size_t i = 0; i < text.utf16.size(); ++i) {
+                text.utf16[i] =
+                    static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                          static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+            }
+        } else {
+            text.utf16 = toUtf16(text.utf8);
+        }
+        texts.push_back(std::move(text));
+    }
+    std::sort(texts.begin(), texts.end(),
+              [](const Text& a, const Text& b) { return a.name < b.name; });
+    return texts;
+}
+
+}  // namespace vdi::bench

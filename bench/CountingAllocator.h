@@ -1,0 +1,8 @@
+// Counts the heap allocations of the whole process.
+#pragma once
+
+namespace vdi::bench {
+
+long allocationsSoFar() noexcept;
+
+}  // namespace vdi::bench

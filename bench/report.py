@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Turns convert_benchmark's JSON into a table of GB/s and ratios to ICU
+two-pass (measured in the same run), and a bar chart of the corpora.
+
+    convert_benchmark --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \\
+        --benchmark_out=bench.json --benchmark_out_format=json
+    bench/report.py bench.json [--chart docs/throughput.svg] [--machine "CPU name"]
+
+The chart needs matplotlib (Debian: python3-matplotlib)."""
+import argparse
+import json
+import math
+import sys
+
+
+def medians(path):
+    with open(path) as f:
+        data = json.load(f)
+    rows = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median":
+            continue
+        direction, label, peer = b["run_name"].split("/")
+        rows[(direction, label, peer)] = b
+    return data.get("context", {}), rows
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("json")
+    parser.add_argument("--chart")
+    parser.add_argument("--machine", default="")
+    args = parser.parse_args()
+    context, rows = medians(args.json)
+
+    print("| direction | input | peer | GB/s | ns/call | x ICU two-pass | allocs/call |")
+    print("|---|---|---|---|---|---|---|")
+    ratios = {}
+    for (direction, label, peer), b in sorted(rows.items()):
+        gbs = b["bytes_per_second"] / 1e9
+        icu = rows.get((direction, label, "icu_two_pass"))
+        ratio = b["bytes_per_second"] / icu["bytes_per_second"] if icu else float("nan")
+        if peer == "library":
+            ratios[(direction, label)] = ratio
+        print(f"| {direction} | {label} | {peer} | {gbs:.3f} | {b['real_time']:.0f} | {ratio:.2f} | "
+              f"{b.get('allocs', 0):.0f} |")
+
+    valid = [r for (d, label), r in ratios.items()
+             if label.startswith("corpus:") and "illformed" not in label]
+    if valid:
+        mean = math.exp(sum(math.log(r) for r in valid) / len(valid))
+        print(f"\ngeometric mean of the library over ICU two-pass, valid corpora: {mean:.2f}x")
+
+    if args.chart:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+        peers = ["library", "icu_two_pass", "icu_one_pass", "iconv"]
+        fig, axes = plt.subplots(2, 1, figsize=(12, 8))
+        for ax, direction in zip(axes, ["utf8_to_utf16", "utf16_to_utf8"]):
+            labels = sorted({label for (d, label, _) in rows if d == direction and label.startswith("corpus:")})
+            width = 0.8 / len(peers)
+            for i, peer in enumerate(peers):
+                values = [rows[(direction, label, peer)]["bytes_per_second"] / 1e9
+                          if (direction, label, peer) in rows else 0 for label in labels]
+                ax.bar([x + i * width for x in range(len(labels))], values, width, label=peer)
+            ax.set_xticks([x + 0.4 - width / 2 for x in range(len(labels))])
+            ax.set_xticklabels([label.split(":")[1] for label in labels], rotation=30, ha="right")
+            ax.set_ylabel("input GB/s")
+            ax.set_title(direction.replace("_", " "))
+            ax.legend()
+        machine = args.machine or context.get("host_name", "")
+        fig.suptitle(f"Convert::toVector / Convert::toString throughput, medians of 5 ({machine})")
+        fig.tight_layout()
+        fig.savefig(args.chart)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
