@@ -3,6 +3,8 @@
 // converter is written once over them.
 #pragma once
 
+#include "Utf.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -133,7 +135,8 @@ struct Sse2Ascii {
         const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
         __m128i extra = zero;  // per lane: how many bytes beyond the first
         // A lane grows by at most 2 a block: stop well before it could wrap.
-        const std::size_t limit = n < 8 * 16384 ? n : 8 * 16384;
+        constexpr std::size_t kMostUnits = std::size_t{8} * 16384;
+        const std::size_t limit = n < kMostUnits ? n : kMostUnits;
         std::size_t i = 0;
         for (; i + 8 <= limit; i += 8) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -163,5 +166,18 @@ struct Sse2Ascii {
     }
 };
 #endif
+
+// Calls body with the kernel set that `kernel` names (the portable one where
+// the build has no other).
+template <typename Body>
+auto withKernel(Kernel kernel, Body body) noexcept {
+#if defined(VDI_UTF_HAVE_SSE2)
+    if (kernel == Kernel::sse2) {
+        return body(Sse2Ascii{});
+    }
+#endif
+    (void)kernel;
+    return body(ScalarAscii{});
+}
 
 }  // namespace vdi::utf

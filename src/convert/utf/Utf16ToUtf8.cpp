@@ -1,5 +1,4 @@
 #include "AsciiKernels.h"
-#include "Utf.h"
 
 namespace vdi::utf {
 namespace {
@@ -101,25 +100,16 @@ std::size_t convert(const char16_t* p, const char16_t* end, unsigned char* dst,
 }  // namespace
 
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
-#if defined(VDI_UTF_HAVE_SSE2)
-    if (kernel == Kernel::sse2) {
-        return measure<Sse2Ascii>(src, src + count);
-    }
-#endif
-    (void)kernel;
-    return measure<ScalarAscii>(src, src + count);
+    return withKernel(kernel,
+                      [&](auto ascii) { return measure<decltype(ascii)>(src, src + count); });
 }
 
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
     auto* out = reinterpret_cast<unsigned char*>(dst);
-#if defined(VDI_UTF_HAVE_SSE2)
-    if (kernel == Kernel::sse2) {
-        return convert<Sse2Ascii>(src, src + count, out, capacity);
-    }
-#endif
-    (void)kernel;
-    return convert<ScalarAscii>(src, src + count, out, capacity);
+    return withKernel(kernel, [&](auto ascii) {
+        return convert<decltype(ascii)>(src, src + count, out, capacity);
+    });
 }
 
 }  // namespace vdi::utf

@@ -1,5 +1,4 @@
 #include "AsciiKernels.h"
-#include "Utf.h"
 #include "Utf8Sequence.h"
 
 namespace vdi::utf {
@@ -59,25 +58,14 @@ std::size_t convert(const unsigned char* p, const unsigned char* end, char16_t* 
 
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
-#if defined(VDI_UTF_HAVE_SSE2)
-    if (kernel == Kernel::sse2) {
-        return measure<Sse2Ascii>(p, p + size);
-    }
-#endif
-    (void)kernel;
-    return measure<ScalarAscii>(p, p + size);
+    return withKernel(kernel, [&](auto ascii) { return measure<decltype(ascii)>(p, p + size); });
 }
 
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
-#if defined(VDI_UTF_HAVE_SSE2)
-    if (kernel == Kernel::sse2) {
-        return convert<Sse2Ascii>(p, p + size, dst, capacity);
-    }
-#endif
-    (void)kernel;
-    return convert<ScalarAscii>(p, p + size, dst, capacity);
+    return withKernel(
+        kernel, [&](auto ascii) { return convert<decltype(ascii)>(p, p + size, dst, capacity); });
 }
 
 }  // namespace vdi::utf
