@@ -1,6 +1,7 @@
 // Our own converter, checked against the tables.
 #include "utf/Utf.h"
 
+#include "support/MixedText.h"
 #include "support/OwnConverter.h"
 #include "support/Text.h"
 #include "support/Utf8Cases.h"
@@ -53,23 +54,32 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     EXPECT_EQ(ownToUtf8(std::u16string(u"a\0b", 3), GetParam()), std::string("a\0b", 3));
 }
 
+// Short texts, and long ones where the vector kernels' wide stores come
+// close to the end of the room.
 TEST_P(OwnConverter, RefusesAnOutputTooSmallAndNeverWritesPastIt) {
-    const std::string utf8 = "abcdefghij\xF0\x9F\x98\x80xyz\xE2\x82\xAC";
-    const std::size_t needed = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
-    for (std::size_t room = 0; room < needed; ++room) {
-        std::u16string out(needed + 1, u'#');
-        EXPECT_EQ(vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), room, GetParam()), 0u)
-            << room;
-        EXPECT_EQ(out.find_first_not_of(u'#', room), std::u16string::npos) << room;
+    for (const std::string& utf8 :
+         {std::string("abcdefghij\xF0\x9F\x98\x80xyz\xE2\x82\xAC"),
+          vdi::test::mixedUtf8(400, 7, false), vdi::test::mixedUtf8(400, 8, true)}) {
+        const std::size_t needed = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
+        for (std::size_t room = 0; room < needed; ++room) {
+            std::u16string out(needed + 1, u'#');
+            EXPECT_EQ(vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), room, GetParam()),
+                      0u)
+                << room;
+            EXPECT_EQ(out.find_first_not_of(u'#', room), std::u16string::npos) << room;
+        }
     }
-    const std::u16string utf16 = u"abcdefghij\U0001F600xyz\u20AC\u00E9";
-    const std::size_t bytes = vdi::utf::utf8Length(utf16.data(), utf16.size(), GetParam());
-    for (std::size_t room = 0; room < bytes; ++room) {
-        std::string out(bytes + 1, '#');
-        EXPECT_EQ(vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out.data(), room, GetParam()),
-                  0u)
-            << room;
-        EXPECT_EQ(out.find_first_not_of('#', room), std::string::npos) << room;
+    for (const std::u16string& utf16 :
+         {std::u16string(u"abcdefghij\U0001F600xyz\u20AC\u00E9"),
+          vdi::test::mixedUtf16(300, 7, false), vdi::test::mixedUtf16(300, 8, true)}) {
+        const std::size_t bytes = vdi::utf::utf8Length(utf16.data(), utf16.size(), GetParam());
+        for (std::size_t room = 0; room < bytes; ++room) {
+            std::string out(bytes + 1, '#');
+            EXPECT_EQ(
+                vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out.data(), room, GetParam()), 0u)
+                << room;
+            EXPECT_EQ(out.find_first_not_of('#', room), std::string::npos) << room;
+        }
     }
 }
 

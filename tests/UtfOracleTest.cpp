@@ -91,6 +91,41 @@ TEST_P(OwnConverter, RandomUtf16WithUnpairedSurrogatesMatchesIcu) {
     }
 }
 
+// Runs of characters of one width, of every length, in texts long enough
+// for the vector kernels' blocks; every fifth text has an ill-formed byte.
+// The lengths put every mix of widths at every place of a block.
+TEST_P(OwnConverter, RunsOfEachWidthMatchIcu) {
+    static const char32_t kFirst[] = {0x20, 0xA0, 0x800, 0xE000, 0x10000, 0x100000};
+    static const char32_t kSpan[] = {0x5F, 0x760, 0xD000, 0x1FFE, 0x1000, 0xFFFF};
+    static const char kIllFormed[] = {'\x80', '\xC3', '\xE2', '\xF0', '\xFF'};
+    std::mt19937 random(1812);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string utf16;
+        while (utf16.size() < 200) {
+            const std::size_t width = random() % 6;
+            const std::size_t run = random() % 24;
+            for (std::size_t i = 0; i < run; ++i) {
+                const char32_t value =
+                    kFirst[width] + static_cast<char32_t>(random() % kSpan[width]);
+                if (value > 0xFFFF) {
+                    utf16.push_back(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+                    utf16.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+                } else {
+                    utf16.push_back(static_cast<char16_t>(value));
+                }
+            }
+        }
+        std::string utf8 = vdi::test::icuUtf16ToUtf8(utf16);
+        ASSERT_EQ(difference(toUtf16(utf8, GetParam()), utf16), "") << round;
+        ASSERT_EQ(difference(toUtf8(utf16, GetParam()), utf8), "") << round;
+        if (round % 5 == 0) {
+            utf8.insert(random() % utf8.size(), 1, kIllFormed[random() % sizeof(kIllFormed)]);
+            ASSERT_EQ(difference(toUtf16(utf8, GetParam()), vdi::test::icuUtf8ToUtf16(utf8)), "")
+                << round;
+        }
+    }
+}
+
 // A well-known decoder stress test, one case a line.
 TEST_P(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
     const auto file = vdi::test::readSharedFile("testdata/UTF-8-test.txt");

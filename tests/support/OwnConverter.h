@@ -16,7 +16,7 @@ namespace vdi::test {
 // Every kernel this build and CPU can run, so that no path goes untested.
 inline std::vector<utf::Kernel> supportedKernels() {
     std::vector<utf::Kernel> kernels;
-    for (utf::Kernel kernel : {utf::Kernel::scalar, utf::Kernel::sse2}) {
+    for (utf::Kernel kernel : {utf::Kernel::scalar, utf::Kernel::sse2, utf::Kernel::avx2}) {
         if (utf::isSupported(kernel)) {
             kernels.push_back(kernel);
         }
@@ -26,10 +26,18 @@ inline std::vector<utf::Kernel> supportedKernels() {
 
 // Names the kernel in the test's name.
 inline std::string kernelName(const ::testing::TestParamInfo<utf::Kernel>& kernel) {
-    return kernel.param == utf::Kernel::sse2 ? "sse2" : "scalar";
+    switch (kernel.param) {
+        case utf::Kernel::scalar:
+            return "scalar";
+        case utf::Kernel::sse2:
+            return "sse2";
+        case utf::Kernel::avx2:
+            return "avx2";
+    }
+    return "unknown";
 }
 
-inline std::u16string ownToUtf16(const std::string& utf8, utf::Kernel kernel = utf::kBestKernel) {
+inline std::u16string ownToUtf16(const std::string& utf8, utf::Kernel kernel = utf::bestKernel()) {
     const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), kernel);
     std::u16string out(measured, u'\0');
     const std::size_t written =
@@ -38,7 +46,7 @@ inline std::u16string ownToUtf16(const std::string& utf8, utf::Kernel kernel = u
     return out;
 }
 
-inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel = utf::kBestKernel) {
+inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel = utf::bestKernel()) {
     const std::size_t measured = vdi::utf::utf8Length(utf16.data(), utf16.size(), kernel);
     std::string out(measured, '\0');
     const std::size_t written =

@@ -167,8 +167,9 @@ struct Sse2Ascii {
 };
 #endif
 
-// Calls body with the kernel set that `kernel` names (the portable one where
-// the build has no other).
+// Calls body with the ASCII kernel set that `kernel` names: SSE2's for
+// SSE2, the portable one for the portable kernel and where the build has
+// no SSE2.
 template <typename Body>
 auto withKernel(Kernel kernel, Body body) noexcept {
 #if defined(VDI_UTF_HAVE_SSE2)

@@ -10,34 +10,32 @@
 // writes. The converting functions write at most `capacity` units and return
 // the number written, or 0 when the result does not fit in `capacity`.
 //
-// Runs of ASCII go through a kernel: SSE2 where the target has it (every
-// x86-64), a portable one elsewhere. Each function takes the kernel to use,
-// so that tests run every kernel the build has; callers take the default.
+// The work goes through one of several kernels: a portable one; SSE2, the
+// x86-64 baseline, for runs of ASCII; and AVX2, chosen at run time where the
+// CPU has it, for whole blocks of any script. Each function takes the kernel
+// to use, so that tests run every kernel the machine has; callers take the
+// best one.
 #pragma once
 
 #include <cstddef>
 
 namespace vdi::utf {
 
-enum class Kernel { scalar, sse2 };
+enum class Kernel { scalar, sse2, avx2 };
 
-#if defined(__SSE2__) || defined(_M_X64)
-inline constexpr Kernel kBestKernel = Kernel::sse2;
-#else
-inline constexpr Kernel kBestKernel = Kernel::scalar;
-#endif
+// Whether this build has the kernel and this CPU can run it.
+bool isSupported(Kernel kernel) noexcept;
 
-constexpr bool isSupported(Kernel kernel) noexcept {
-    return kernel == Kernel::scalar || kBestKernel == Kernel::sse2;
-}
+// The fastest supported kernel.
+Kernel bestKernel() noexcept;
 
-std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel = kBestKernel) noexcept;
+std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel = bestKernel()) noexcept;
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
-                        Kernel kernel = kBestKernel) noexcept;
+                        Kernel kernel = bestKernel()) noexcept;
 
 std::size_t utf8Length(const char16_t* src, std::size_t count,
-                       Kernel kernel = kBestKernel) noexcept;
+                       Kernel kernel = bestKernel()) noexcept;
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
-                        Kernel kernel = kBestKernel) noexcept;
+                        Kernel kernel = bestKernel()) noexcept;
 
 }  // namespace vdi::utf

@@ -1,0 +1,59 @@
+// Shuffles that pack the UTF-8 forms of code units, built in fixed lanes,
+// into consecutive bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vdi::utf::tables {
+
+struct Pack {
+    std::array<std::uint8_t, 16> shuffle;
+    std::uint8_t length;  // bytes packed
+};
+
+// Lanes of `laneBytes` bytes, of which the first `used(lane)` are packed.
+template <typename Used>
+constexpr Pack makePack(std::size_t lanes, std::size_t laneBytes, Used used) {
+    Pack pack{};
+    for (auto& index : pack.shuffle) {
+        index = 0x80;
+    }
+    std::size_t length = 0;
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+        for (std::size_t b = 0; b < used(lane); ++b) {
+            pack.shuffle[length++] = static_cast<std::uint8_t>(lane * laneBytes + b);
+        }
+    }
+    pack.length = static_cast<std::uint8_t>(length);
+    return pack;
+}
+
+// Eight 16-bit lanes of one or two bytes; key bit i: lane i takes one.
+constexpr std::array<Pack, 256> makeTwoBytePacks() {
+    std::array<Pack, 256> packs{};
+    for (std::size_t key = 0; key < 256; ++key) {
+        packs[key] = makePack(8, 2, [key](std::size_t lane) -> std::size_t {
+            return (key >> lane & 1) != 0 ? 1 : 2;
+        });
+    }
+    return packs;
+}
+
+// Four 32-bit lanes of one to three bytes; key bit i: lane i takes more
+// than one, bit 4 + i: it takes three.
+constexpr std::array<Pack, 256> makeThreeBytePacks() {
+    std::array<Pack, 256> packs{};
+    for (std::size_t key = 0; key < 256; ++key) {
+        packs[key] = makePack(4, 4, [key](std::size_t lane) -> std::size_t {
+            return 1 + (key >> lane & 1) + (key >> (4 + lane) & 1);
+        });
+    }
+    return packs;
+}
+
+inline constexpr std::array<Pack, 256> kTwoBytePacks = makeTwoBytePacks();
+inline constexpr std::array<Pack, 256> kThreeBytePacks = makeThreeBytePacks();
+
+}  // namespace vdi::utf::tables

@@ -1,0 +1,192 @@
+// UTF-16 to UTF-8 with AVX2. The measuring pass counts the bytes of sixteen
+// units at a time, surrogate pairs included. The converting pass takes
+// eight units at a time: a block of ASCII, of units below U+0800, of units
+// without surrogates, or of four surrogate pairs has a shuffle of its own;
+// any other block goes a code point at a time.
+#include "Avx2.h"
+
+#if defined(VDI_UTF_HAVE_AVX2)
+#include "AsciiKernels.h"
+#include "Utf16Encoder.h"
+#include "Utf16PackTables.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace vdi::utf::avx2 {
+namespace {
+
+VDI_AVX2 __m256i load256(const char16_t* p) noexcept {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+VDI_AVX2 __m128i load128(const void* p) noexcept {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
+VDI_AVX2 void store128(unsigned char* out, __m128i bytes) noexcept {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+}
+
+// Sixteen units below U+0080 into sixteen bytes.
+VDI_AVX2 void narrow16(__m256i units, unsigned char* out) noexcept {
+    const __m128i bytes =
+        _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1));
+    store128(out, bytes);
+}
+
+// Eight units below U+0800; writes sixteen bytes, returns how many count.
+VDI_AVX2 std::size_t encodeTwoByte(__m128i units, unsigned char* out) noexcept {
+    const __m128i ascii =
+        _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(0x7F)), _mm_setzero_si128());
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
+    const __m128i trail =
+        _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+    const __m128i lanes =
+        _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, ascii);
+    const auto key = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ascii, ascii))) & 0xFF;
+    const tables::Pack& pack = tables::kTwoBytePacks[key];
+    store128(out, _mm_shuffle_epi8(lanes, load128(pack.shuffle.data())));
+    return pack.length;
+}
+
+// Four units without surrogates, one a 32-bit lane; writes sixteen bytes,
+// returns how many count.
+VDI_AVX2 std::size_t encodeThreeByte(__m128i units, unsigned char* out) noexcept {
+    const __m128i trail = _mm_set1_epi32(0x80);
+    const __m128i six = _mm_set1_epi32(0x3F);
+    const __m128i last = _mm_or_si128(_mm_and_si128(units, six), trail);
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(units, 6), six), trail);
+    const __m128i two = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(units, 6), _mm_set1_epi32(0xC0)),
+                                     _mm_slli_epi32(last, 8));
+    const __m128i three =
+        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(units, 12), _mm_set1_epi32(0xE0)),
+                     _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(last, 16)));
+    const __m128i aboveAscii = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7F));
+    const __m128i above800 = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7FF));
+    const __m128i lanes = _mm_blendv_epi8(_mm_blendv_epi8(units, two, aboveAscii), three, above800);
+    const auto key = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(aboveAscii))) |
+                     static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(above800))) << 4;
+    const tables::Pack& pack = tables::kThreeBytePacks[key];
+    store128(out, _mm_shuffle_epi8(lanes, load128(pack.shuffle.data())));
+    return pack.length;
+}
+
+// Eight units that are four surrogate pairs, a pair a 32-bit lane, into
+// sixteen bytes.
+VDI_AVX2 void encodePairs(__m128i pairs, unsigned char* out) noexcept {
+    const __m128i high = _mm_and_si128(pairs, _mm_set1_epi32(0xFFFF));
+    const __m128i low = _mm_srli_epi32(pairs, 16);
+    const __m128i value = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, 10), low),
+                                        _mm_set1_epi32(0x10000 - (0xD800 << 10) - 0xDC00));
+    const __m128i six = _mm_set1_epi32(0x3F);
+    const __m128i bytes =
+        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(value, 18),
+                                  _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(value, 12), six), 8)),
+                     _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(value, 6), six), 16),
+                                  _mm_slli_epi32(_mm_and_si128(value, six), 24)));
+    store128(out, _mm_or_si128(bytes, _mm_set1_epi32(static_cast<int>(0x808080F0u))));
+}
+
+VDI_AVX2 bool none(__m128i mask) noexcept {
+    return _mm_testz_si128(mask, mask) != 0;
+}
+
+// Encodes the eight units at p (eight or nine where the last starts a
+// pair); returns the units taken.
+VDI_AVX2 std::size_t encodeBlock(const char16_t* p, const char16_t* end,
+                                 unsigned char*& out) noexcept {
+    const __m128i units = load128(p);
+    if (none(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))))) {
+        out += encodeTwoByte(units, out);
+        return 8;
+    }
+    const __m128i surrogates =
+        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
+                        _mm_set1_epi16(static_cast<short>(0xD800)));
+    if (none(surrogates)) {
+        out += encodeThreeByte(_mm_cvtepu16_epi32(units), out);
+        out += encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(units, units)), out);
+        return 8;
+    }
+    const __m128i pairShape = _mm_set1_epi32(static_cast<int>(0xFC00FC00u));
+    const __m128i pairs = _mm_set1_epi32(static_cast<int>(0xDC00D800u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(units, pairShape), pairs)) == 0xFFFF) {
+        encodePairs(units, out);
+        out += 16;
+        return 8;
+    }
+    const char16_t* q = p;
+    while (q < p + 8) {
+        unsigned char* const unbounded = out + 4;  // a code point takes at most four bytes
+        q += encodeOne(q, end, out, unbounded);
+    }
+    return static_cast<std::size_t>(q - p);
+}
+
+}  // namespace
+
+VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
+    const char16_t* const end = p + count;
+    // Three bytes a unit, less one a unit below U+0800, one more below
+    // U+0080, and two a surrogate pair. The lanes gather the corrections,
+    // at most two a block, and are added up before they could overflow.
+    std::size_t bytes = 3 * count;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i surrogateShape = _mm256_set1_epi16(static_cast<short>(0xFC00));
+    const __m256i highSurrogate = _mm256_set1_epi16(static_cast<short>(0xD800));
+    const __m256i lowSurrogate = _mm256_set1_epi16(static_cast<short>(0xDC00));
+    while (end - p > 16) {
+        __m256i corrections = zero;
+        for (int block = 0; block < 8192 && end - p > 16; ++block, p += 16) {
+            const __m256i units = load256(p);
+            const __m256i next = load256(p + 1);
+            const __m256i ascii =
+                _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)), zero);
+            const __m256i belowTwoByte =
+                _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7FF)), zero);
+            const __m256i pair = _mm256_and_si256(
+                _mm256_cmpeq_epi16(_mm256_and_si256(units, surrogateShape), highSurrogate),
+                _mm256_cmpeq_epi16(_mm256_and_si256(next, surrogateShape), lowSurrogate));
+            corrections = _mm256_add_epi16(corrections,
+                                           _mm256_add_epi16(_mm256_add_epi16(ascii, belowTwoByte),
+                                                            _mm256_add_epi16(pair, pair)));
+        }
+        // Every correction is a -1 lane: sum them as 32-bit lanes.
+        alignas(32) std::int32_t sums[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sums),
+                           _mm256_madd_epi16(corrections, _mm256_set1_epi16(-1)));
+        for (const std::int32_t sum : sums) {
+            bytes -= static_cast<std::size_t>(sum);
+        }
+    }
+    const std::size_t rest = static_cast<std::size_t>(end - p);
+    return bytes - 3 * rest + measureUtf16<Sse2Ascii>(p, end);
+}
+
+VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
+                                 std::size_t capacity) noexcept {
+    const char16_t* const end = p + count;
+    unsigned char* out = dst;
+    unsigned char* const outEnd = dst + capacity;
+    // A block writes at most 27 bytes, and its stores reach up to 28 bytes.
+    constexpr std::ptrdiff_t kRoom = 32;
+    while (end - p >= 16 && outEnd - out >= kRoom) {
+        const __m256i units = load256(p);
+        if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
+            narrow16(units, out);
+            p += 16;
+            out += 16;
+            continue;
+        }
+        p += encodeBlock(p, end, out);
+    }
+    if (!encodeUtf16<Sse2Ascii>(p, end, out, outEnd)) {
+        return 0;
+    }
+    return static_cast<std::size_t>(out - dst);
+}
+
+}  // namespace vdi::utf::avx2
+#endif

@@ -1,0 +1,75 @@
+// UTF-8 to UTF-16 a sequence at a time, with runs of ASCII handed to a
+// kernel. It serves whole texts on CPUs without wide vectors, and the
+// ill-formed stretches and last bytes of a text for the vector kernels.
+#pragma once
+
+#include "Utf8Sequence.h"
+
+#include <cstddef>
+
+namespace vdi::utf {
+
+inline std::size_t utf16Units(char32_t codePoint) noexcept {
+    return codePoint > 0xFFFF ? 2 : 1;
+}
+
+// Writes the UTF-16 form of a code point; false where it does not fit.
+inline bool appendUtf16(char32_t codePoint, char16_t*& out, char16_t* outEnd) noexcept {
+    if (codePoint <= 0xFFFF) {
+        if (out == outEnd) {
+            return false;
+        }
+        *out++ = static_cast<char16_t>(codePoint);
+        return true;
+    }
+    if (outEnd - out < 2) {
+        return false;
+    }
+    const char32_t offset = codePoint - 0x10000;
+    *out++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    return true;
+}
+
+// The UTF-16 length of [p, end).
+template <typename Ascii>
+std::size_t measureUtf8(const unsigned char* p, const unsigned char* end) noexcept {
+    std::size_t units = 0;
+    while (p != end) {
+        const std::size_t ascii = Ascii::run(p, static_cast<std::size_t>(end - p));
+        p += ascii;
+        units += ascii;
+        while (p != end && *p >= 0x80) {
+            const Sequence sequence = decodeSequence(p, end);
+            p += sequence.length;
+            units += utf16Units(sequence.codePoint);
+        }
+    }
+    return units;
+}
+
+// Converts [p, end) to [out, outEnd), moving out past what it writes; false
+// where the result does not fit.
+template <typename Ascii>
+bool decodeUtf8(const unsigned char* p, const unsigned char* end, char16_t*& out,
+                char16_t* outEnd) noexcept {
+    while (p != end) {
+        const std::size_t ascii = Ascii::run(p, static_cast<std::size_t>(end - p));
+        if (ascii > static_cast<std::size_t>(outEnd - out)) {
+            return false;
+        }
+        Ascii::widen(p, ascii, out);
+        p += ascii;
+        out += ascii;
+        while (p != end && *p >= 0x80) {
+            const Sequence sequence = decodeSequence(p, end);
+            p += sequence.length;
+            if (!appendUtf16(sequence.codePoint, out, outEnd)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace vdi::utf

@@ -1,0 +1,294 @@
+// UTF-8 to UTF-16 with AVX2. The text goes in chunks of 64 bytes that start
+// at a sequence; each chunk is validated as a whole. A well-formed chunk is
+// measured by counting bits and decoded twelve bytes at a time through
+// shuffles; a chunk with an ill-formed sequence, and the last bytes of the
+// text, go a sequence at a time.
+#include "Avx2.h"
+
+#if defined(VDI_UTF_HAVE_AVX2)
+#include "AsciiKernels.h"
+#include "Utf8Decoder.h"
+#include "Utf8WindowTables.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace vdi::utf::avx2 {
+namespace {
+
+constexpr std::size_t kChunk = 64;
+// A sequence-at-a-time stretch after an ill-formed chunk, before the next try.
+constexpr std::size_t kIllFormedStretch = 16;
+
+// The bytes of `input` moved up by N, with the last N of `before` in front.
+template <int N>
+VDI_AVX2 __m256i previous(__m256i input, __m256i before) noexcept {
+    return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(before, input, 0x21), 16 - N);
+}
+
+VDI_AVX2 __m256i table(std::int8_t t0, std::int8_t t1, std::int8_t t2, std::int8_t t3,
+                       std::int8_t t4, std::int8_t t5, std::int8_t t6, std::int8_t t7,
+                       std::int8_t t8, std::int8_t t9, std::int8_t t10, std::int8_t t11,
+                       std::int8_t t12, std::int8_t t13, std::int8_t t14,
+                       std::int8_t t15) noexcept {
+    return _mm256_setr_epi8(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15,
+                            t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15);
+}
+
+// Nonzero bytes where `input`, following `before`, breaks UTF-8. Each byte
+// is judged with the one before it by three nibble lookups, each giving the
+// faults its nibble allows; a fault is where all three agree. Continuation
+// bytes that a three- or four-byte lead calls for are checked apart.
+// A chunk that starts at a sequence takes zeros as `before`. A sequence cut
+// short by the end of `input` is not a fault here.
+VDI_AVX2 __m256i faults(__m256i input, __m256i before) noexcept {
+    constexpr std::int8_t tooShort = 1 << 0;      // lead, then no continuation
+    constexpr std::int8_t tooLong = 1 << 1;       // ASCII, then a continuation
+    constexpr std::int8_t overlong3 = 1 << 2;     // E0 80..9F
+    constexpr std::int8_t tooLarge = 1 << 3;      // F4 90..BF, F5..FF
+    constexpr std::int8_t surrogate = 1 << 4;     // ED A0..BF
+    constexpr std::int8_t overlong2 = 1 << 5;     // C0, C1
+    constexpr std::int8_t tooLarge1000 = 1 << 6;  // F5..FF 80..8F
+    constexpr std::int8_t overlong4 = 1 << 6;     // F0 80..8F
+    constexpr std::int8_t twoConts = static_cast<std::int8_t>(1 << 7);
+    constexpr std::int8_t carry = tooShort | tooLong | twoConts;
+
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i prev1 = previous<1>(input, before);
+    const __m256i byte1High = _mm256_shuffle_epi8(
+        table(tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, twoConts,
+              twoConts, twoConts, twoConts, tooShort | overlong2, tooShort,
+              tooShort | overlong3 | surrogate, tooShort | tooLarge | tooLarge1000 | overlong4),
+        _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
+    constexpr std::int8_t large = carry | tooLarge | tooLarge1000;
+    const __m256i byte1Low =
+        _mm256_shuffle_epi8(table(carry | overlong3 | overlong2 | overlong4, carry | overlong2,
+                                  carry, carry, carry | tooLarge, large, large, large, large, large,
+                                  large, large, large, large | surrogate, large, large),
+                            _mm256_and_si256(prev1, nibble));
+    constexpr std::int8_t cont = tooLong | overlong2 | twoConts;
+    const __m256i byte2High = _mm256_shuffle_epi8(
+        table(tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
+              cont | overlong3 | tooLarge1000 | overlong4, cont | overlong3 | tooLarge,
+              cont | surrogate | tooLarge, cont | surrogate | tooLarge, tooShort, tooShort,
+              tooShort, tooShort),
+        _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
+    const __m256i single = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
+
+    // The second and third byte after a lead of three or four bytes must be
+    // continuations: their 0x80 bit cancels the twoConts fault.
+    const __m256i third = _mm256_subs_epu8(previous<2>(input, before), _mm256_set1_epi8(0x60));
+    const __m256i fourth = _mm256_subs_epu8(previous<3>(input, before), _mm256_set1_epi8(0x70));
+    const __m256i mustContinue =
+        _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(twoConts));
+    return _mm256_xor_si256(mustContinue, single);
+}
+
+struct Chunk {
+    __m256i low;
+    __m256i high;
+};
+
+VDI_AVX2 Chunk load(const unsigned char* p) noexcept {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+}
+
+VDI_AVX2 bool isAscii(const Chunk& chunk) noexcept {
+    return _mm256_movemask_epi8(_mm256_or_si256(chunk.low, chunk.high)) == 0;
+}
+
+VDI_AVX2 bool isWellFormed(const Chunk& chunk) noexcept {
+    const __m256i found =
+        _mm256_or_si256(faults(chunk.low, _mm256_setzero_si256()), faults(chunk.high, chunk.low));
+    return _mm256_testz_si256(found, found) != 0;
+}
+
+VDI_AVX2 std::uint64_t bits(__m256i low, __m256i high) noexcept {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+// Bit i: byte i starts a sequence (it is no continuation byte).
+VDI_AVX2 std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
+    const __m256i below = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
+    return ~bits(_mm256_cmpgt_epi8(below, chunk.low), _mm256_cmpgt_epi8(below, chunk.high));
+}
+
+// How many of a well-formed chunk's bytes hold whole sequences: all but a
+// sequence that the chunk's end cuts.
+std::size_t wholeSequences(const unsigned char* p) noexcept {
+    if (p[kChunk - 1] >= 0xC0) {
+        return kChunk - 1;
+    }
+    if (p[kChunk - 2] >= 0xE0) {
+        return kChunk - 2;
+    }
+    if (p[kChunk - 3] >= 0xF0) {
+        return kChunk - 3;
+    }
+    return kChunk;
+}
+
+VDI_AVX2 std::size_t popcount(std::uint64_t word) noexcept {
+    return static_cast<std::size_t>(_mm_popcnt_u64(word));
+}
+
+VDI_AVX2 void widen16(const unsigned char* p, char16_t* out) noexcept {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_cvtepu8_epi16(bytes));
+}
+
+// Decodes the window at p as `window` says; writes up to eight units.
+VDI_AVX2 void decodeWindow(const unsigned char* p, const tables::Window& window,
+                           char16_t* out) noexcept {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lanes = _mm_shuffle_epi8(
+        bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.gather.data())));
+    auto* target = reinterpret_cast<__m128i*>(out);
+    switch (window.shape) {
+        case tables::Shape::twoByte: {
+            // [last, lead or 0]: 7 bits of the last byte, 5 of a lead.
+            const __m128i value =
+                _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi16(0x7F)),
+                             _mm_srli_epi16(_mm_and_si128(lanes, _mm_set1_epi16(0x1F00)), 2));
+            _mm_storeu_si128(target, value);
+            break;
+        }
+        case tables::Shape::threeByte: {
+            // [last, middle or lead or 0, lead or 0, 0]; a two-byte lead
+            // masked with 0x3F keeps its five bits.
+            const __m128i value = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
+                             _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x3F00)), 2)),
+                _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x0F0000)), 4));
+            _mm_storel_epi64(target, _mm_packus_epi32(value, value));
+            break;
+        }
+        case tables::Shape::fourByte: {
+            // Byte 2 is a continuation (6 bits) or a three-byte lead (4 bits,
+            // told by its 0x40 bit); byte 3 a four-byte lead (3 bits).
+            const __m128i leadAt2 =
+                _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x400000)), 1);
+            const __m128i byte2 =
+                _mm_and_si128(lanes, _mm_xor_si128(_mm_set1_epi32(0x3F0000), leadAt2));
+            const __m128i codePoint = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
+                             _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x3F00)), 2)),
+                _mm_or_si128(_mm_srli_epi32(byte2, 4),
+                             _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x07000000)), 6)));
+            // Above U+FFFF: a surrogate pair, high unit first.
+            const __m128i offset = _mm_sub_epi32(codePoint, _mm_set1_epi32(0x10000));
+            const __m128i pair = _mm_or_si128(
+                _mm_or_si128(_mm_srli_epi32(offset, 10), _mm_set1_epi32(0xD800)),
+                _mm_slli_epi32(_mm_or_si128(_mm_and_si128(offset, _mm_set1_epi32(0x3FF)),
+                                            _mm_set1_epi32(0xDC00)),
+                               16));
+            const __m128i wide = _mm_cmpgt_epi32(codePoint, _mm_set1_epi32(0xFFFF));
+            const __m128i units = _mm_blendv_epi8(codePoint, pair, wide);
+            _mm_storeu_si128(
+                target, _mm_shuffle_epi8(units, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                    window.compact.data()))));
+            break;
+        }
+    }
+}
+
+// The sequence-at-a-time path over at least `stretch` bytes (fewer at the
+// end), stopping at a sequence start.
+const unsigned char* measureStretch(const unsigned char* p, const unsigned char* end,
+                                    std::size_t& units) noexcept {
+    const unsigned char* stop = p + kIllFormedStretch;
+    while (p < stop) {
+        const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
+        p += sequence.length;
+        units += utf16Units(sequence.codePoint);
+    }
+    return p;
+}
+
+}  // namespace
+
+VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
+    const unsigned char* const end = p + size;
+    std::size_t units = 0;
+    while (static_cast<std::size_t>(end - p) >= kChunk) {
+        const Chunk chunk = load(p);
+        if (isAscii(chunk)) {
+            units += kChunk;
+            p += kChunk;
+        } else if (isWellFormed(chunk)) {
+            // A unit for every sequence, another for every four-byte one.
+            const std::size_t whole = wholeSequences(p);
+            const std::uint64_t inside =
+                whole == kChunk ? ~std::uint64_t{0} : (std::uint64_t{1} << whole) - 1;
+            const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
+            const std::uint64_t fourByteLeads =
+                bits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
+                     _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
+            units += popcount(sequenceStarts(chunk) & inside) + popcount(fourByteLeads & inside);
+            p += whole;
+        } else {
+            p = measureStretch(p, end, units);
+        }
+    }
+    return units + measureUtf8<Sse2Ascii>(p, end);
+}
+
+VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
+                                 std::size_t capacity) noexcept {
+    const unsigned char* const end = p + size;
+    char16_t* out = dst;
+    char16_t* const outEnd = dst + capacity;
+    // A chunk writes at most a unit a byte, and a window's stores reach up
+    // to eight units past what it decodes.
+    constexpr std::size_t kRoom = kChunk + 8;
+    while (static_cast<std::size_t>(end - p) >= kChunk &&
+           static_cast<std::size_t>(outEnd - out) >= kRoom) {
+        const Chunk chunk = load(p);
+        if (isAscii(chunk)) {
+            for (std::size_t i = 0; i < kChunk; i += 16) {
+                widen16(p + i, out + i);
+            }
+            p += kChunk;
+            out += kChunk;
+            continue;
+        }
+        if (!isWellFormed(chunk)) {
+            const unsigned char* const stop = p + kIllFormedStretch;
+            while (p < stop) {
+                const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
+                p += sequence.length;
+                appendUtf16(sequence.codePoint, out, outEnd);  // kRoom leaves room
+            }
+            continue;
+        }
+        // Windows of sixteen bytes that start at a sequence, while the
+        // window and the byte after its first twelve lie in the chunk.
+        const std::uint64_t starts = sequenceStarts(chunk);
+        std::size_t offset = 0;
+        while (offset + 16 <= kChunk) {
+            if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset))) ==
+                0) {
+                widen16(p + offset, out);
+                offset += 16;
+                out += 16;
+                continue;
+            }
+            const auto ends = static_cast<unsigned>(starts >> (offset + 1)) & 0xFFF;
+            const tables::Window& window = tables::kWindows[tables::kWindowIndex[ends]];
+            decodeWindow(p + offset, window, out);
+            offset += window.consumed;
+            out += window.units;
+        }
+        p += offset;
+    }
+    if (!decodeUtf8<Sse2Ascii>(p, end, out, outEnd)) {
+        return 0;
+    }
+    return static_cast<std::size_t>(out - dst);
+}
+
+}  // namespace vdi::utf::avx2
+#endif
