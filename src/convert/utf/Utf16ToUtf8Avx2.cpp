@@ -7,8 +7,8 @@
 
 #if defined(VDI_UTF_HAVE_AVX2)
 #include "AsciiKernels.h"
+#include "PackTables.h"
 #include "Utf16Encoder.h"
-#include "Utf16PackTables.h"
 
 #include <immintrin.h>
 
@@ -125,40 +125,52 @@ VDI_AVX2 std::size_t encodeBlock(const char16_t* p, const char16_t* end,
     return static_cast<std::size_t>(q - p);
 }
 
+// The corrections of sixteen units, `next` being the same moved on by one:
+// -1 a unit below U+0800, -1 more below U+0080, -2 a surrogate pair.
+VDI_AVX2 __m256i corrections(__m256i units, __m256i next) noexcept {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i surrogateShape = _mm256_set1_epi16(static_cast<short>(0xFC00));
+    const __m256i ascii =
+        _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)), zero);
+    const __m256i belowTwoByte =
+        _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7FF)), zero);
+    const __m256i pair =
+        _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, surrogateShape),
+                                            _mm256_set1_epi16(static_cast<short>(0xD800))),
+                         _mm256_cmpeq_epi16(_mm256_and_si256(next, surrogateShape),
+                                            _mm256_set1_epi16(static_cast<short>(0xDC00))));
+    return _mm256_add_epi16(_mm256_add_epi16(ascii, belowTwoByte), _mm256_add_epi16(pair, pair));
+}
+
 }  // namespace
 
 VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
     const char16_t* const end = p + count;
-    // Three bytes a unit, less one a unit below U+0800, one more below
-    // U+0080, and two a surrogate pair. The lanes gather the corrections,
-    // at most two a block, and are added up before they could overflow.
+    // Three bytes a unit, corrected. Runs of ASCII are counted apart; the
+    // lanes gather the other corrections, at most four a round of 32 units,
+    // and are added up before they could overflow.
     std::size_t bytes = 3 * count;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i surrogateShape = _mm256_set1_epi16(static_cast<short>(0xFC00));
-    const __m256i highSurrogate = _mm256_set1_epi16(static_cast<short>(0xD800));
-    const __m256i lowSurrogate = _mm256_set1_epi16(static_cast<short>(0xDC00));
-    while (end - p > 16) {
-        __m256i corrections = zero;
-        for (int block = 0; block < 8192 && end - p > 16; ++block, p += 16) {
-            const __m256i units = load256(p);
-            const __m256i next = load256(p + 1);
-            const __m256i ascii =
-                _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)), zero);
-            const __m256i belowTwoByte =
-                _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7FF)), zero);
-            const __m256i pair = _mm256_and_si256(
-                _mm256_cmpeq_epi16(_mm256_and_si256(units, surrogateShape), highSurrogate),
-                _mm256_cmpeq_epi16(_mm256_and_si256(next, surrogateShape), lowSurrogate));
-            corrections = _mm256_add_epi16(corrections,
-                                           _mm256_add_epi16(_mm256_add_epi16(ascii, belowTwoByte),
-                                                            _mm256_add_epi16(pair, pair)));
+    while (end - p > 32) {
+        std::size_t ascii = 0;
+        __m256i sum = _mm256_setzero_si256();
+        for (int round = 0; round < 8000 && end - p > 32; ++round, p += 32) {
+            const __m256i first = load256(p);
+            const __m256i second = load256(p + 16);
+            if (_mm256_testz_si256(_mm256_or_si256(first, second),
+                                   _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
+                ascii += 32;
+                continue;
+            }
+            sum = _mm256_add_epi16(sum, _mm256_add_epi16(corrections(first, load256(p + 1)),
+                                                         corrections(second, load256(p + 17))));
         }
-        // Every correction is a -1 lane: sum them as 32-bit lanes.
+        // Every correction is negative: add them up as 32-bit lanes.
         alignas(32) std::int32_t sums[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(sums),
-                           _mm256_madd_epi16(corrections, _mm256_set1_epi16(-1)));
-        for (const std::int32_t sum : sums) {
-            bytes -= static_cast<std::size_t>(sum);
+                           _mm256_madd_epi16(sum, _mm256_set1_epi16(-1)));
+        bytes -= 2 * ascii;
+        for (const std::int32_t lane : sums) {
+            bytes -= static_cast<std::size_t>(lane);
         }
     }
     const std::size_t rest = static_cast<std::size_t>(end - p);
@@ -174,7 +186,17 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     constexpr std::ptrdiff_t kRoom = 32;
     while (end - p >= 16 && outEnd - out >= kRoom) {
         const __m256i units = load256(p);
-        if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
+        const __m256i aboveAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
+        if (_mm256_testz_si256(units, aboveAscii) != 0) {
+            const __m256i more = end - p >= 32 ? load256(p + 16) : aboveAscii;
+            if (_mm256_testz_si256(more, aboveAscii) != 0) {
+                const __m256i bytes = _mm256_packus_epi16(units, more);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                    _mm256_permute4x64_epi64(bytes, 0xD8));
+                p += 32;
+                out += 32;
+                continue;
+            }
             narrow16(units, out);
             p += 16;
             out += 16;

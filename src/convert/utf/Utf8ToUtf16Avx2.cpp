@@ -1,12 +1,14 @@
 // UTF-8 to UTF-16 with AVX2. The text goes in chunks of 64 bytes that start
-// at a sequence; each chunk is validated as a whole. A well-formed chunk is
-// measured by counting bits and decoded twelve bytes at a time through
-// shuffles; a chunk with an ill-formed sequence, and the last bytes of the
-// text, go a sequence at a time.
+// at a sequence; each chunk is validated as a whole. The well-formed bytes of
+// a chunk, all of them or those before its first fault, are measured by
+// counting bits and decoded twelve bytes at a time through shuffles, or 48
+// at a time where they are all three-byte sequences, as in Chinese and
+// Japanese. A fault, and the last bytes of the text, go a sequence at a time.
 #include "Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
 #include "AsciiKernels.h"
+#include "PackTables.h"
 #include "Utf8Decoder.h"
 #include "Utf8WindowTables.h"
 
@@ -18,8 +20,6 @@ namespace vdi::utf::avx2 {
 namespace {
 
 constexpr std::size_t kChunk = 64;
-// A sequence-at-a-time stretch after an ill-formed chunk, before the next try.
-constexpr std::size_t kIllFormedStretch = 16;
 
 // The bytes of `input` moved up by N, with the last N of `before` in front.
 template <int N>
@@ -42,7 +42,8 @@ VDI_AVX2 __m256i table(std::int8_t t0, std::int8_t t1, std::int8_t t2, std::int8
 // bytes that a three- or four-byte lead calls for are checked apart.
 // A chunk that starts at a sequence takes zeros as `before`. A sequence cut
 // short by the end of `input` is not a fault here.
-VDI_AVX2 __m256i faults(__m256i input, __m256i before) noexcept {
+VDI_AVX2 inline __attribute__((always_inline)) __m256i faults(__m256i input,
+                                                              __m256i before) noexcept {
     constexpr std::int8_t tooShort = 1 << 0;      // lead, then no continuation
     constexpr std::int8_t tooLong = 1 << 1;       // ASCII, then a continuation
     constexpr std::int8_t overlong3 = 1 << 2;     // E0 80..9F
@@ -99,15 +100,21 @@ VDI_AVX2 bool isAscii(const Chunk& chunk) noexcept {
     return _mm256_movemask_epi8(_mm256_or_si256(chunk.low, chunk.high)) == 0;
 }
 
-VDI_AVX2 bool isWellFormed(const Chunk& chunk) noexcept {
-    const __m256i found =
-        _mm256_or_si256(faults(chunk.low, _mm256_setzero_si256()), faults(chunk.high, chunk.low));
-    return _mm256_testz_si256(found, found) != 0;
-}
-
 VDI_AVX2 std::uint64_t bits(__m256i low, __m256i high) noexcept {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+// Bit i: a fault shows at byte i. Zero for a well-formed chunk.
+VDI_AVX2 std::uint64_t faultBits(const Chunk& chunk) noexcept {
+    const __m256i low = faults(chunk.low, _mm256_setzero_si256());
+    const __m256i high = faults(chunk.high, chunk.low);
+    const __m256i found = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(found, found) != 0) {
+        return 0;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    return ~bits(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero));
 }
 
 // Bit i: byte i starts a sequence (it is no continuation byte).
@@ -116,28 +123,39 @@ VDI_AVX2 std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
     return ~bits(_mm256_cmpgt_epi8(below, chunk.low), _mm256_cmpgt_epi8(below, chunk.high));
 }
 
-// How many of a well-formed chunk's bytes hold whole sequences: all but a
-// sequence that the chunk's end cuts.
-std::size_t wholeSequences(const unsigned char* p) noexcept {
-    if (p[kChunk - 1] >= 0xC0) {
-        return kChunk - 1;
+// Bits 0 to n - 1.
+std::uint64_t below(std::size_t n) noexcept {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// How many of the chunk's first bytes are whole well-formed sequences. With
+// a fault: those before the last sequence start ahead of the first fault
+// (each byte is judged with the three before it, none with a later one).
+// Without: all but a sequence that the chunk's end cuts.
+std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
+                            std::uint64_t faults) noexcept {
+    if (faults != 0) {
+        const std::uint64_t ahead = starts & ((std::uint64_t{1} << __builtin_ctzll(faults)) - 1);
+        return ahead == 0 ? 0 : 63 - static_cast<std::size_t>(__builtin_clzll(ahead));
     }
-    if (p[kChunk - 2] >= 0xE0) {
-        return kChunk - 2;
-    }
-    if (p[kChunk - 3] >= 0xF0) {
-        return kChunk - 3;
-    }
-    return kChunk;
+    // A lead in the last three bytes that wants more than the chunk has. In
+    // well-formed bytes at most one of them can; keep it free of branches,
+    // as a cut sequence is common.
+    const unsigned cut = static_cast<unsigned>(p[kChunk - 1] >= 0xC0) |
+                         static_cast<unsigned>(p[kChunk - 2] >= 0xE0) << 1 |
+                         static_cast<unsigned>(p[kChunk - 3] >= 0xF0) * 3u;
+    return kChunk - (cut > 3 ? 3 : cut);
+}
+
+// Bit i: byte i leads a four-byte sequence.
+VDI_AVX2 std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
+    const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
+    return bits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
+                _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
 }
 
 VDI_AVX2 std::size_t popcount(std::uint64_t word) noexcept {
     return static_cast<std::size_t>(_mm_popcnt_u64(word));
-}
-
-VDI_AVX2 void widen16(const unsigned char* p, char16_t* out) noexcept {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_cvtepu8_epi16(bytes));
 }
 
 // Decodes the window at p as `window` says; writes up to eight units.
@@ -195,17 +213,111 @@ VDI_AVX2 void decodeWindow(const unsigned char* p, const tables::Window& window,
     }
 }
 
-// The sequence-at-a-time path over at least `stretch` bytes (fewer at the
-// end), stopping at a sequence start.
-const unsigned char* measureStretch(const unsigned char* p, const unsigned char* end,
-                                    std::size_t& units) noexcept {
-    const unsigned char* stop = p + kIllFormedStretch;
-    while (p < stop) {
-        const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
-        p += sequence.length;
-        units += utf16Units(sequence.codePoint);
+// Four three-byte sequences a 128-bit lane, laid out [last, middle, lead, 0].
+VDI_AVX2 __m256i threeByteValues(__m256i lanes) noexcept {
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(lanes, _mm256_set1_epi32(0x3F)),
+                        _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0x3F00)), 2)),
+        _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0x0F0000)), 4));
+}
+
+// The twelve-byte windows at p and p + 12, one a 128-bit lane, as lanes of
+// [last, middle, lead, 0].
+VDI_AVX2 __m256i threeByteLanes(const unsigned char* p) noexcept {
+    const __m256i gather = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
+                                            1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m256i windows = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
+    return _mm256_shuffle_epi8(windows, gather);
+}
+
+// Decodes 48 bytes of three-byte sequences into sixteen units.
+VDI_AVX2 void decodeThreeByteRun(const unsigned char* p, char16_t* out) noexcept {
+    const __m256i first = threeByteValues(threeByteLanes(p));
+    const __m256i second = threeByteValues(threeByteLanes(p + 24));
+    // The pack interleaves the two registers' 128-bit lanes; put them back.
+    const __m256i units = _mm256_permute4x64_epi64(_mm256_packus_epi32(first, second), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), units);
+}
+
+// Bit i: byte i starts one of sixteen three-byte sequences, and byte 48
+// starts the next.
+constexpr std::uint64_t kThreeByteRun = 0x1249249249249;
+constexpr std::uint64_t kThreeByteRunBits = (std::uint64_t{1} << 49) - 1;
+
+// Decodes the window at `offset`, a sequence start; returns the bytes decoded.
+VDI_AVX2 std::size_t decodeWindowAt(const unsigned char* p, std::uint64_t starts,
+                                    std::size_t offset, char16_t*& out) noexcept {
+    const auto ends = static_cast<unsigned>(starts >> (offset + 1)) & 0xFFF;
+    const tables::Step step = tables::kSteps[ends];
+    decodeWindow(p + offset, tables::kWindows[step.window], out);
+    out += step.units;
+    return step.consumed;
+}
+
+// Sixteen bytes as 16-bit lanes.
+VDI_AVX2 __m256i widened(const unsigned char* p) noexcept {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Decodes sixteen bytes without four-byte sequences. Each byte becomes the
+// code unit its sequence would have if it were the lead; the units of leads
+// and ASCII bytes are kept (bit i of `keep`: byte i is one). A sequence may
+// run two bytes past the sixteen. Writes up to sixteen units and returns
+// how many count.
+VDI_AVX2 std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t* out) noexcept {
+    const __m256i lead = widened(p);
+    const __m256i six = _mm256_set1_epi16(0x3F);
+    const __m256i second = _mm256_and_si256(widened(p + 1), six);
+    const __m256i two = _mm256_or_si256(
+        _mm256_slli_epi16(_mm256_and_si256(lead, _mm256_set1_epi16(0x1F)), 6), second);
+    // A lead's four low bits shift to the top; the 16-bit lane drops the rest.
+    const __m256i three =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(lead, 12), _mm256_slli_epi16(second, 6)),
+                        _mm256_and_si256(widened(p + 2), six));
+    const __m256i units = _mm256_blendv_epi8(
+        _mm256_blendv_epi8(lead, two, _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xBF))), three,
+        _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xDF)));
+    const tables::Pack& low = tables::kUnitKeeps[keep & 0xFF];
+    const tables::Pack& high = tables::kUnitKeeps[keep >> 8];
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.shuffle.data()))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(high.shuffle.data())), 1);
+    const __m256i kept = _mm256_shuffle_epi8(units, shuffle);
+    const std::size_t first = low.length / 2u;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(kept));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first), _mm256_extracti128_si256(kept, 1));
+    return first + high.length / 2u;
+}
+
+// Decodes the chunk's sequences that start before `limit`, where each of
+// them ends too (`limit` is at most 64); returns the bytes decoded. Without
+// four-byte sequences that is all of them, in blocks of sixteen bytes that
+// may read two bytes past the chunk; with them, a window at a time for as
+// long as the windows stay in the chunk.
+VDI_AVX2 std::size_t decodeChunk(const unsigned char* p, std::uint64_t starts,
+                                 std::uint64_t fourByteLeads, std::size_t limit,
+                                 char16_t*& out) noexcept {
+    const std::uint64_t keep = starts & below(limit);
+    if ((fourByteLeads & keep) != 0) {
+        std::size_t offset = 0;
+        while (offset + 12 <= limit && offset + 16 <= kChunk) {
+            offset += decodeWindowAt(p, starts, offset, out);
+        }
+        return offset;
     }
-    return p;
+    std::size_t offset = 0;
+    if ((keep & kThreeByteRunBits) == kThreeByteRun) {
+        decodeThreeByteRun(p, out);
+        offset = 48;
+        out += 16;
+    }
+    for (; offset < limit; offset += 16) {
+        out += decodeBlock(p + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF, out);
+    }
+    return limit;
 }
 
 }  // namespace
@@ -218,19 +330,23 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
         if (isAscii(chunk)) {
             units += kChunk;
             p += kChunk;
-        } else if (isWellFormed(chunk)) {
-            // A unit for every sequence, another for every four-byte one.
-            const std::size_t whole = wholeSequences(p);
-            const std::uint64_t inside =
-                whole == kChunk ? ~std::uint64_t{0} : (std::uint64_t{1} << whole) - 1;
-            const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
-            const std::uint64_t fourByteLeads =
-                bits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
-                     _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
-            units += popcount(sequenceStarts(chunk) & inside) + popcount(fourByteLeads & inside);
-            p += whole;
-        } else {
-            p = measureStretch(p, end, units);
+            continue;
+        }
+        // A unit for every sequence, another for every four-byte one.
+        const std::uint64_t faults = faultBits(chunk);
+        const std::uint64_t starts = sequenceStarts(chunk);
+        const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
+        const std::uint64_t inside = below(wellFormed);
+        units += popcount(starts & inside) + popcount(fourByteLeadBits(chunk) & inside);
+        const unsigned char* const chunkStart = p;
+        p += wellFormed;
+        if (faults != 0) {
+            const unsigned char* const pastFault = chunkStart + __builtin_ctzll(faults) + 1;
+            while (p < pastFault) {
+                const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
+                p += sequence.length;
+                units += utf16Units(sequence.codePoint);
+            }
         }
     }
     return units + measureUtf8<Sse2Ascii>(p, end);
@@ -241,48 +357,35 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
-    // A chunk writes at most a unit a byte, and a window's stores reach up
-    // to eight units past what it decodes.
-    constexpr std::size_t kRoom = kChunk + 8;
-    while (static_cast<std::size_t>(end - p) >= kChunk &&
+    // A chunk writes at most a unit a byte, and its stores reach up to
+    // sixteen units past what it decodes.
+    constexpr std::size_t kRoom = kChunk + 16;
+    while (static_cast<std::size_t>(end - p) >= kChunk + 2 &&
            static_cast<std::size_t>(outEnd - out) >= kRoom) {
         const Chunk chunk = load(p);
         if (isAscii(chunk)) {
             for (std::size_t i = 0; i < kChunk; i += 16) {
-                widen16(p + i, out + i);
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                    _mm256_cvtepu8_epi16(bytes));
             }
             p += kChunk;
             out += kChunk;
             continue;
         }
-        if (!isWellFormed(chunk)) {
-            const unsigned char* const stop = p + kIllFormedStretch;
-            while (p < stop) {
+        const std::uint64_t faults = faultBits(chunk);
+        const std::uint64_t starts = sequenceStarts(chunk);
+        const unsigned char* const chunkStart = p;
+        p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
+                         out);
+        if (faults != 0) {
+            const unsigned char* const pastFault = chunkStart + __builtin_ctzll(faults) + 1;
+            while (p < pastFault) {
                 const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
                 p += sequence.length;
                 appendUtf16(sequence.codePoint, out, outEnd);  // kRoom leaves room
             }
-            continue;
         }
-        // Windows of sixteen bytes that start at a sequence, while the
-        // window and the byte after its first twelve lie in the chunk.
-        const std::uint64_t starts = sequenceStarts(chunk);
-        std::size_t offset = 0;
-        while (offset + 16 <= kChunk) {
-            if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset))) ==
-                0) {
-                widen16(p + offset, out);
-                offset += 16;
-                out += 16;
-                continue;
-            }
-            const auto ends = static_cast<unsigned>(starts >> (offset + 1)) & 0xFFF;
-            const tables::Window& window = tables::kWindows[tables::kWindowIndex[ends]];
-            decodeWindow(p + offset, window, out);
-            offset += window.consumed;
-            out += window.units;
-        }
-        p += offset;
     }
     if (!decodeUtf8<Sse2Ascii>(p, end, out, outEnd)) {
         return 0;

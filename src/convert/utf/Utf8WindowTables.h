@@ -132,15 +132,25 @@ constexpr std::uint16_t windowIndex(unsigned ends) {
     return static_cast<std::uint16_t>(kFourByteBase);
 }
 
-constexpr std::array<std::uint16_t, 4096> makeWindowIndex() {
-    std::array<std::uint16_t, 4096> index{};
+inline constexpr std::array<Window, kWindowCount> kWindows = makeWindows();
+
+// A window's index with how far it moves the input and the output, which
+// the next window waits for: one load instead of two in a row.
+struct Step {
+    std::uint16_t window;
+    std::uint8_t consumed;
+    std::uint8_t units;
+};
+
+constexpr std::array<Step, 4096> makeSteps() {
+    std::array<Step, 4096> steps{};
     for (unsigned ends = 0; ends < 4096; ++ends) {
-        index[ends] = windowIndex(ends);
+        const std::uint16_t index = windowIndex(ends);
+        steps[ends] = {index, kWindows[index].consumed, kWindows[index].units};
     }
-    return index;
+    return steps;
 }
 
-inline constexpr std::array<Window, kWindowCount> kWindows = makeWindows();
-inline constexpr std::array<std::uint16_t, 4096> kWindowIndex = makeWindowIndex();
+inline constexpr std::array<Step, 4096> kSteps = makeSteps();
 
 }  // namespace vdi::utf::tables

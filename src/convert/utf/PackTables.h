@@ -1,5 +1,5 @@
-// Shuffles that pack the UTF-8 forms of code units, built in fixed lanes,
-// into consecutive bytes.
+// Shuffles that pack the bytes wanted of fixed lanes into consecutive
+// bytes: the UTF-8 forms of code units, or the code units kept of eight.
 #pragma once
 
 #include <array>
@@ -53,7 +53,19 @@ constexpr std::array<Pack, 256> makeThreeBytePacks() {
     return packs;
 }
 
+// Eight 16-bit lanes, of which those whose key bit is set are kept.
+constexpr std::array<Pack, 256> makeUnitKeeps() {
+    std::array<Pack, 256> packs{};
+    for (std::size_t key = 0; key < 256; ++key) {
+        packs[key] = makePack(8, 2, [key](std::size_t lane) -> std::size_t {
+            return (key >> lane & 1) != 0 ? 2 : 0;
+        });
+    }
+    return packs;
+}
+
 inline constexpr std::array<Pack, 256> kTwoBytePacks = makeTwoBytePacks();
 inline constexpr std::array<Pack, 256> kThreeBytePacks = makeThreeBytePacks();
+inline constexpr std::array<Pack, 256> kUnitKeeps = makeUnitKeeps();
 
 }  // namespace vdi::utf::tables
