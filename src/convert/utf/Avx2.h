@@ -8,6 +8,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #define VDI_UTF_HAVE_AVX2 1
 #define VDI_AVX2 __attribute__((target("avx2,popcnt")))
+// For the kernels' small helpers, which must not become calls.
+#define VDI_AVX2_INLINE VDI_AVX2 inline __attribute__((always_inline))
 #endif
 
 #if defined(VDI_UTF_HAVE_AVX2)

@@ -17,27 +17,27 @@
 namespace vdi::utf::avx2 {
 namespace {
 
-VDI_AVX2 __m256i load256(const char16_t* p) noexcept {
+VDI_AVX2_INLINE __m256i load256(const char16_t* p) noexcept {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-VDI_AVX2 __m128i load128(const void* p) noexcept {
+VDI_AVX2_INLINE __m128i load128(const void* p) noexcept {
     return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
 
-VDI_AVX2 void store128(unsigned char* out, __m128i bytes) noexcept {
+VDI_AVX2_INLINE void store128(unsigned char* out, __m128i bytes) noexcept {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
 }
 
 // Sixteen units below U+0080 into sixteen bytes.
-VDI_AVX2 void narrow16(__m256i units, unsigned char* out) noexcept {
+VDI_AVX2_INLINE void narrow16(__m256i units, unsigned char* out) noexcept {
     const __m128i bytes =
         _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1));
     store128(out, bytes);
 }
 
 // Eight units below U+0800; writes sixteen bytes, returns how many count.
-VDI_AVX2 std::size_t encodeTwoByte(__m128i units, unsigned char* out) noexcept {
+VDI_AVX2_INLINE std::size_t encodeTwoByte(__m128i units, unsigned char* out) noexcept {
     const __m128i ascii =
         _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(0x7F)), _mm_setzero_si128());
     const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
@@ -53,7 +53,7 @@ VDI_AVX2 std::size_t encodeTwoByte(__m128i units, unsigned char* out) noexcept {
 
 // Four units without surrogates, one a 32-bit lane; writes sixteen bytes,
 // returns how many count.
-VDI_AVX2 std::size_t encodeThreeByte(__m128i units, unsigned char* out) noexcept {
+VDI_AVX2_INLINE std::size_t encodeThreeByte(__m128i units, unsigned char* out) noexcept {
     const __m128i trail = _mm_set1_epi32(0x80);
     const __m128i six = _mm_set1_epi32(0x3F);
     const __m128i last = _mm_or_si128(_mm_and_si128(units, six), trail);
@@ -75,7 +75,7 @@ VDI_AVX2 std::size_t encodeThreeByte(__m128i units, unsigned char* out) noexcept
 
 // Eight units that are four surrogate pairs, a pair a 32-bit lane, into
 // sixteen bytes.
-VDI_AVX2 void encodePairs(__m128i pairs, unsigned char* out) noexcept {
+VDI_AVX2_INLINE void encodePairs(__m128i pairs, unsigned char* out) noexcept {
     const __m128i high = _mm_and_si128(pairs, _mm_set1_epi32(0xFFFF));
     const __m128i low = _mm_srli_epi32(pairs, 16);
     const __m128i value = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, 10), low),
@@ -89,14 +89,14 @@ VDI_AVX2 void encodePairs(__m128i pairs, unsigned char* out) noexcept {
     store128(out, _mm_or_si128(bytes, _mm_set1_epi32(static_cast<int>(0x808080F0u))));
 }
 
-VDI_AVX2 bool none(__m128i mask) noexcept {
+VDI_AVX2_INLINE bool none(__m128i mask) noexcept {
     return _mm_testz_si128(mask, mask) != 0;
 }
 
 // Encodes the eight units at p (eight or nine where the last starts a
 // pair); returns the units taken.
-VDI_AVX2 std::size_t encodeBlock(const char16_t* p, const char16_t* end,
-                                 unsigned char*& out) noexcept {
+VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
+                                        unsigned char*& out) noexcept {
     const __m128i units = load128(p);
     if (none(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))))) {
         out += encodeTwoByte(units, out);
@@ -127,7 +127,7 @@ VDI_AVX2 std::size_t encodeBlock(const char16_t* p, const char16_t* end,
 
 // The corrections of sixteen units, `next` being the same moved on by one:
 // -1 a unit below U+0800, -1 more below U+0080, -2 a surrogate pair.
-VDI_AVX2 __m256i corrections(__m256i units, __m256i next) noexcept {
+VDI_AVX2_INLINE __m256i corrections(__m256i units, __m256i next) noexcept {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i surrogateShape = _mm256_set1_epi16(static_cast<short>(0xFC00));
     const __m256i ascii =

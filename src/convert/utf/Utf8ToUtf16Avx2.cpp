@@ -23,15 +23,15 @@ constexpr std::size_t kChunk = 64;
 
 // The bytes of `input` moved up by N, with the last N of `before` in front.
 template <int N>
-VDI_AVX2 __m256i previous(__m256i input, __m256i before) noexcept {
+VDI_AVX2_INLINE __m256i previous(__m256i input, __m256i before) noexcept {
     return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(before, input, 0x21), 16 - N);
 }
 
-VDI_AVX2 __m256i table(std::int8_t t0, std::int8_t t1, std::int8_t t2, std::int8_t t3,
-                       std::int8_t t4, std::int8_t t5, std::int8_t t6, std::int8_t t7,
-                       std::int8_t t8, std::int8_t t9, std::int8_t t10, std::int8_t t11,
-                       std::int8_t t12, std::int8_t t13, std::int8_t t14,
-                       std::int8_t t15) noexcept {
+VDI_AVX2_INLINE __m256i table(std::int8_t t0, std::int8_t t1, std::int8_t t2, std::int8_t t3,
+                              std::int8_t t4, std::int8_t t5, std::int8_t t6, std::int8_t t7,
+                              std::int8_t t8, std::int8_t t9, std::int8_t t10, std::int8_t t11,
+                              std::int8_t t12, std::int8_t t13, std::int8_t t14,
+                              std::int8_t t15) noexcept {
     return _mm256_setr_epi8(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15,
                             t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15);
 }
@@ -42,8 +42,7 @@ VDI_AVX2 __m256i table(std::int8_t t0, std::int8_t t1, std::int8_t t2, std::int8
 // bytes that a three- or four-byte lead calls for are checked apart.
 // A chunk that starts at a sequence takes zeros as `before`. A sequence cut
 // short by the end of `input` is not a fault here.
-VDI_AVX2 inline __attribute__((always_inline)) __m256i faults(__m256i input,
-                                                              __m256i before) noexcept {
+VDI_AVX2_INLINE __m256i faults(__m256i input, __m256i before) noexcept {
     constexpr std::int8_t tooShort = 1 << 0;      // lead, then no continuation
     constexpr std::int8_t tooLong = 1 << 1;       // ASCII, then a continuation
     constexpr std::int8_t overlong3 = 1 << 2;     // E0 80..9F
@@ -91,22 +90,22 @@ struct Chunk {
     __m256i high;
 };
 
-VDI_AVX2 Chunk load(const unsigned char* p) noexcept {
+VDI_AVX2_INLINE Chunk load(const unsigned char* p) noexcept {
     return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
 }
 
-VDI_AVX2 bool isAscii(const Chunk& chunk) noexcept {
+VDI_AVX2_INLINE bool isAscii(const Chunk& chunk) noexcept {
     return _mm256_movemask_epi8(_mm256_or_si256(chunk.low, chunk.high)) == 0;
 }
 
-VDI_AVX2 std::uint64_t bits(__m256i low, __m256i high) noexcept {
+VDI_AVX2_INLINE std::uint64_t bits(__m256i low, __m256i high) noexcept {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
 
 // Bit i: a fault shows at byte i. Zero for a well-formed chunk.
-VDI_AVX2 std::uint64_t faultBits(const Chunk& chunk) noexcept {
+VDI_AVX2_INLINE std::uint64_t faultBits(const Chunk& chunk) noexcept {
     const __m256i low = faults(chunk.low, _mm256_setzero_si256());
     const __m256i high = faults(chunk.high, chunk.low);
     const __m256i found = _mm256_or_si256(low, high);
@@ -118,13 +117,13 @@ VDI_AVX2 std::uint64_t faultBits(const Chunk& chunk) noexcept {
 }
 
 // Bit i: byte i starts a sequence (it is no continuation byte).
-VDI_AVX2 std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
+VDI_AVX2_INLINE std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
     const __m256i below = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
     return ~bits(_mm256_cmpgt_epi8(below, chunk.low), _mm256_cmpgt_epi8(below, chunk.high));
 }
 
 // Bits 0 to n - 1.
-std::uint64_t below(std::size_t n) noexcept {
+inline std::uint64_t below(std::size_t n) noexcept {
     return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
 }
 
@@ -132,35 +131,35 @@ std::uint64_t below(std::size_t n) noexcept {
 // a fault: those before the last sequence start ahead of the first fault
 // (each byte is judged with the three before it, none with a later one).
 // Without: all but a sequence that the chunk's end cuts.
-std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
-                            std::uint64_t faults) noexcept {
+inline std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
+                                   std::uint64_t faults) noexcept {
     if (faults != 0) {
         const std::uint64_t ahead = starts & ((std::uint64_t{1} << __builtin_ctzll(faults)) - 1);
         return ahead == 0 ? 0 : 63 - static_cast<std::size_t>(__builtin_clzll(ahead));
     }
-    // A lead in the last three bytes that wants more than the chunk has. In
-    // well-formed bytes at most one of them can; keep it free of branches,
-    // as a cut sequence is common.
-    const unsigned cut = static_cast<unsigned>(p[kChunk - 1] >= 0xC0) |
-                         static_cast<unsigned>(p[kChunk - 2] >= 0xE0) << 1 |
-                         static_cast<unsigned>(p[kChunk - 3] >= 0xF0) * 3u;
-    return kChunk - (cut > 3 ? 3 : cut);
+    // A lead in the last three bytes that wants more than the chunk has; in
+    // well-formed bytes at most one does. Arithmetic, not branches: a cut
+    // sequence is as likely as not.
+    const unsigned wantsOne = (p[kChunk - 1] + 0x40u) >> 8;    // 0xC0 and up
+    const unsigned wantsTwo = (p[kChunk - 2] + 0x20u) >> 8;    // 0xE0 and up
+    const unsigned wantsThree = (p[kChunk - 3] + 0x10u) >> 8;  // 0xF0 and up
+    return kChunk - ((wantsOne | wantsTwo << 1 | wantsThree * 3) & 3);
 }
 
 // Bit i: byte i leads a four-byte sequence.
-VDI_AVX2 std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
+VDI_AVX2_INLINE std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
     const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
     return bits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
                 _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
 }
 
-VDI_AVX2 std::size_t popcount(std::uint64_t word) noexcept {
+VDI_AVX2_INLINE std::size_t popcount(std::uint64_t word) noexcept {
     return static_cast<std::size_t>(_mm_popcnt_u64(word));
 }
 
 // Decodes the window at p as `window` says; writes up to eight units.
-VDI_AVX2 void decodeWindow(const unsigned char* p, const tables::Window& window,
-                           char16_t* out) noexcept {
+VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& window,
+                                  char16_t* out) noexcept {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i lanes = _mm_shuffle_epi8(
         bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.gather.data())));
@@ -214,7 +213,7 @@ VDI_AVX2 void decodeWindow(const unsigned char* p, const tables::Window& window,
 }
 
 // Four three-byte sequences a 128-bit lane, laid out [last, middle, lead, 0].
-VDI_AVX2 __m256i threeByteValues(__m256i lanes) noexcept {
+VDI_AVX2_INLINE __m256i threeByteValues(__m256i lanes) noexcept {
     return _mm256_or_si256(
         _mm256_or_si256(_mm256_and_si256(lanes, _mm256_set1_epi32(0x3F)),
                         _mm256_srli_epi32(_mm256_and_si256(lanes, _mm256_set1_epi32(0x3F00)), 2)),
@@ -223,7 +222,7 @@ VDI_AVX2 __m256i threeByteValues(__m256i lanes) noexcept {
 
 // The twelve-byte windows at p and p + 12, one a 128-bit lane, as lanes of
 // [last, middle, lead, 0].
-VDI_AVX2 __m256i threeByteLanes(const unsigned char* p) noexcept {
+VDI_AVX2_INLINE __m256i threeByteLanes(const unsigned char* p) noexcept {
     const __m256i gather = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
                                             1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m256i windows = _mm256_inserti128_si256(
@@ -233,7 +232,7 @@ VDI_AVX2 __m256i threeByteLanes(const unsigned char* p) noexcept {
 }
 
 // Decodes 48 bytes of three-byte sequences into sixteen units.
-VDI_AVX2 void decodeThreeByteRun(const unsigned char* p, char16_t* out) noexcept {
+VDI_AVX2_INLINE void decodeThreeByteRun(const unsigned char* p, char16_t* out) noexcept {
     const __m256i first = threeByteValues(threeByteLanes(p));
     const __m256i second = threeByteValues(threeByteLanes(p + 24));
     // The pack interleaves the two registers' 128-bit lanes; put them back.
@@ -247,8 +246,8 @@ constexpr std::uint64_t kThreeByteRun = 0x1249249249249;
 constexpr std::uint64_t kThreeByteRunBits = (std::uint64_t{1} << 49) - 1;
 
 // Decodes the window at `offset`, a sequence start; returns the bytes decoded.
-VDI_AVX2 std::size_t decodeWindowAt(const unsigned char* p, std::uint64_t starts,
-                                    std::size_t offset, char16_t*& out) noexcept {
+VDI_AVX2_INLINE std::size_t decodeWindowAt(const unsigned char* p, std::uint64_t starts,
+                                           std::size_t offset, char16_t*& out) noexcept {
     const auto ends = static_cast<unsigned>(starts >> (offset + 1)) & 0xFFF;
     const tables::Step step = tables::kSteps[ends];
     decodeWindow(p + offset, tables::kWindows[step.window], out);
@@ -257,7 +256,7 @@ VDI_AVX2 std::size_t decodeWindowAt(const unsigned char* p, std::uint64_t starts
 }
 
 // Sixteen bytes as 16-bit lanes.
-VDI_AVX2 __m256i widened(const unsigned char* p) noexcept {
+VDI_AVX2_INLINE __m256i widened(const unsigned char* p) noexcept {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
@@ -266,7 +265,8 @@ VDI_AVX2 __m256i widened(const unsigned char* p) noexcept {
 // and ASCII bytes are kept (bit i of `keep`: byte i is one). A sequence may
 // run two bytes past the sixteen. Writes up to sixteen units and returns
 // how many count.
-VDI_AVX2 std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t* out) noexcept {
+VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep,
+                                        char16_t* out) noexcept {
     const __m256i lead = widened(p);
     const __m256i six = _mm256_set1_epi16(0x3F);
     const __m256i second = _mm256_and_si256(widened(p + 1), six);
@@ -297,9 +297,9 @@ VDI_AVX2 std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t
 // four-byte sequences that is all of them, in blocks of sixteen bytes that
 // may read two bytes past the chunk; with them, a window at a time for as
 // long as the windows stay in the chunk.
-VDI_AVX2 std::size_t decodeChunk(const unsigned char* p, std::uint64_t starts,
-                                 std::uint64_t fourByteLeads, std::size_t limit,
-                                 char16_t*& out) noexcept {
+VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t starts,
+                                        std::uint64_t fourByteLeads, std::size_t limit,
+                                        char16_t*& out) noexcept {
     const std::uint64_t keep = starts & below(limit);
     if ((fourByteLeads & keep) != 0) {
         std::size_t offset = 0;
