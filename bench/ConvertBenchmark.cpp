@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,36 @@ void timeIt(benchmark::State& state, std::size_t inputBytes, Convert convert) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
+void add(const std::string& direction, const std::string& label, const std::string& peer,
+         std::function<void(benchmark::State&)> run) {
+    benchmark::RegisterBenchmark((direction + "/" + label + "/" + peer).c_str(),
+                                 [run](benchmark::State& state) { run(state); });
+}
+
+// The zero-filled targets the library converts into, against a plain
+// allocation cleared with memset: the fill must run at memset's speed.
+void registerZeroFill(std::size_t units) {
+    const std::string label = "size:" + std::to_string(units * sizeof(WideChar));
+    add("zero_fill", label, "wide_buffer", [units](benchmark::State& s) {
+        timeIt(s, units * sizeof(WideChar), [&] { return WideBuffer(units); });
+    });
+    add("zero_fill", label, "string", [units](benchmark::State& s) {
+        timeIt(s, units * sizeof(WideChar), [&] { return std::string(units * sizeof(WideChar), '\0'); });
+    });
+    add("zero_fill", label, "memset", [units](benchmark::State& s) {
+        struct Cleared {
+            std::unique_ptr<char[]> bytes;
+            char* data() { return bytes.get(); }
+        };
+        const std::size_t bytes = units * sizeof(WideChar);
+        timeIt(s, bytes, [&] {
+            Cleared cleared{std::unique_ptr<char[]>(new char[bytes])};
+            std::memset(cleared.data(), 0, bytes);
+            return cleared;
+        });
+    });
+}
+
 bool registerText(const std::string& label, const Text& text, bool withPeers) {
     const std::string utf8 = text.utf8;
     const std::u16string utf16 = text.utf16;
@@ -54,48 +85,43 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
     }
     const std::size_t bytes8 = utf8.size();
     const std::size_t bytes16 = utf16.size() * 2;
-    const auto add = [&](const std::string& direction, const std::string& peer,
-                         std::function<void(benchmark::State&)> run) {
-        benchmark::RegisterBenchmark((direction + "/" + label + "/" + peer).c_str(),
-                                     [run](benchmark::State& state) { run(state); });
-    };
-    add("utf8_to_utf16", "library",
+    add("utf8_to_utf16", label, "library",
         [=](benchmark::State& s) { timeIt(s, bytes8, [&] { return Convert::toVector(utf8); }); });
-    add("utf16_to_utf8", "library",
+    add("utf16_to_utf8", label, "library",
         [=](benchmark::State& s) { timeIt(s, bytes16, [&] { return Convert::toString(wide); }); });
-    add("utf8_to_utf16", "icu_two_pass", [=](benchmark::State& s) {
+    add("utf8_to_utf16", label, "icu_two_pass", [=](benchmark::State& s) {
         timeIt(s, bytes8, [&] { return vdi::bench::icuTwoPassToUtf16(utf8); });
     });
-    add("utf16_to_utf8", "icu_two_pass", [=](benchmark::State& s) {
+    add("utf16_to_utf8", label, "icu_two_pass", [=](benchmark::State& s) {
         timeIt(s, bytes16, [&] { return vdi::bench::icuTwoPassToUtf8(utf16); });
     });
     if (!withPeers) {
         return true;
     }
-    add("utf8_to_utf16", "icu_one_pass", [=](benchmark::State& s) {
+    add("utf8_to_utf16", label, "icu_one_pass", [=](benchmark::State& s) {
         timeIt(s, bytes8, [&] { return vdi::bench::icuOnePassToUtf16(utf8); });
     });
-    add("utf16_to_utf8", "icu_one_pass", [=](benchmark::State& s) {
+    add("utf16_to_utf8", label, "icu_one_pass", [=](benchmark::State& s) {
         timeIt(s, bytes16, [&] { return vdi::bench::icuOnePassToUtf8(utf16); });
     });
     // iconv stops at the first ill-formed sequence instead of replacing it.
     if (text.wellFormed && vdi::bench::iconvToUtf16(utf8) == expected16 &&
         vdi::bench::iconvToUtf8(utf16) == expected8) {
-        add("utf8_to_utf16", "iconv", [=](benchmark::State& s) {
+        add("utf8_to_utf16", label, "iconv", [=](benchmark::State& s) {
             timeIt(s, bytes8, [&] { return vdi::bench::iconvToUtf16(utf8); });
         });
-        add("utf16_to_utf8", "iconv", [=](benchmark::State& s) {
+        add("utf16_to_utf8", label, "iconv", [=](benchmark::State& s) {
             timeIt(s, bytes16, [&] { return vdi::bench::iconvToUtf8(utf16); });
         });
     }
-    add("utf8_to_utf16", "memcpy", [=](benchmark::State& s) {
+    add("utf8_to_utf16", label, "memcpy", [=](benchmark::State& s) {
         timeIt(s, bytes8, [&] {
             std::string copy(bytes8, '\0');
             std::memcpy(copy.data(), utf8.data(), bytes8);
             return copy;
         });
     });
-    add("utf16_to_utf8", "memcpy", [=](benchmark::State& s) {
+    add("utf16_to_utf8", label, "memcpy", [=](benchmark::State& s) {
         timeIt(s, bytes16, [&] {
             std::u16string copy(utf16.size(), u'\0');
             std::memcpy(copy.data(), utf16.data(), bytes16);
@@ -141,6 +167,7 @@ int main(int argc, char** argv) {
     const Text name{"desktop-name", "finance-desktop-0017", u"finance-desktop-0017", true};
     ok = registerText("short:guid", guid, false) && ok;
     ok = registerText("short:desktop-name", name, false) && ok;
+    registerZeroFill(std::size_t{1} << 19);
     if (!ok) {
         return 1;
     }

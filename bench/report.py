@@ -25,6 +25,45 @@ def medians(path):
     return data.get("context", {}), rows
 
 
+def print_checks(rows, ratios):
+    """The performance bar, each line with what was measured."""
+    def library(direction, label):
+        return rows.get((direction, label, "library"))
+
+    def line(ok, text):
+        print(f"- [{'x' if ok else ' '}] {text}")
+
+    print("\nchecks:")
+    directions = ["utf8_to_utf16", "utf16_to_utf8"]
+    corpora = sorted({label for (_, label) in ratios if label.startswith("corpus:")})
+    if corpora:
+        worst = min((ratios[(d, c)], d, c) for d in directions for c in corpora if (d, c) in ratios)
+        line(worst[0] >= 2, f"every corpus at least 2x ICU two-pass (lowest {worst[0]:.2f}x, "
+             f"{worst[2]} {worst[1]})")
+        valid = [ratios[(d, c)] for d in directions for c in corpora
+                 if "illformed" not in c and (d, c) in ratios]
+        mean = math.exp(sum(math.log(r) for r in valid) / len(valid))
+        line(mean >= 3, f"geometric mean over the valid corpora at least 3x ({mean:.2f}x)")
+        for c in ("corpus:ascii", "corpus:english-wiki"):
+            for d in directions:
+                if (d, c) in ratios:
+                    line(ratios[(d, c)] >= 6, f"{c} {d} at least 6x ({ratios[(d, c)]:.2f}x)")
+        for d in directions:
+            ill, clean = library(d, "corpus:french-illformed"), library(d, "corpus:french-wiki")
+            if ill and clean:
+                share = ill["bytes_per_second"] / clean["bytes_per_second"]
+                line(share >= 0.8, f"ill-formed French at least 0.8x valid French, {d} ({share:.2f}x)")
+    for d in directions:
+        ours, icu = library(d, "short:guid"), rows.get((d, "short:guid", "icu_two_pass"))
+        if ours and icu:
+            line(ours["real_time"] < icu["real_time"],
+                 f"GUID text {d}: {ours['real_time']:.0f} ns against ICU's {icu['real_time']:.0f} ns")
+        small, large = library(d, "size:65536"), library(d, "size:8388608")
+        if small and large:
+            slower = small["bytes_per_second"] / large["bytes_per_second"]
+            line(slower <= 1.5, f"8 MB within 1.5x of 64 KB, {d} ({slower:.2f}x slower)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("json")
@@ -37,6 +76,8 @@ def main():
     print("|---|---|---|---|---|---|---|")
     ratios = {}
     for (direction, label, peer), b in sorted(rows.items()):
+        if direction == "zero_fill":
+            continue
         gbs = b["bytes_per_second"] / 1e9
         icu = rows.get((direction, label, "icu_two_pass"))
         ratio = b["bytes_per_second"] / icu["bytes_per_second"] if icu else float("nan")
@@ -50,6 +91,17 @@ def main():
     if valid:
         mean = math.exp(sum(math.log(r) for r in valid) / len(valid))
         print(f"\ngeometric mean of the library over ICU two-pass, valid corpora: {mean:.2f}x")
+
+    fills = sorted((key, b) for key, b in rows.items() if key[0] == "zero_fill")
+    if fills:
+        print("\n| zero-filled target | size | GB/s | x memset |")
+        print("|---|---|---|---|")
+        for (_, label, peer), b in fills:
+            base = rows.get(("zero_fill", label, "memset"))
+            print(f"| {peer} | {label} | {b['bytes_per_second'] / 1e9:.2f} | "
+                  f"{b['bytes_per_second'] / base['bytes_per_second']:.2f} |")
+
+    print_checks(rows, ratios)
 
     if args.chart:
         import matplotlib

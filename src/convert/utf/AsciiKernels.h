@@ -167,13 +167,13 @@ struct Sse2Ascii {
 };
 #endif
 
-// Calls body with the ASCII kernel set that `kernel` names: SSE2's for
-// SSE2, the portable one for the portable kernel and where the build has
-// no SSE2.
+// Calls body with the ASCII kernel set for `kernel`: SSE2's for SSE2 and
+// for AVX2 (whose CPUs all have SSE2), the portable one for the portable
+// kernel and where the build has no SSE2.
 template <typename Body>
 auto withKernel(Kernel kernel, Body body) noexcept {
 #if defined(VDI_UTF_HAVE_SSE2)
-    if (kernel == Kernel::sse2) {
+    if (kernel != Kernel::scalar) {
         return body(Sse2Ascii{});
     }
 #endif

@@ -15,6 +15,10 @@
 #if defined(VDI_UTF_HAVE_AVX2)
 namespace vdi::utf::avx2 {
 
+// Shorter texts, in bytes or code units, are not worth the AVX2 kernels'
+// set-up: they go the SSE2 way, which is where the kernels would hand them.
+inline constexpr std::size_t kShortest = 64;
+
 std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;
 std::size_t utf8ToUtf16(const unsigned char* src, std::size_t size, char16_t* dst,
                         std::size_t capacity) noexcept;

@@ -2,8 +2,6 @@
 #include "Avx2.h"
 #include "Utf.h"
 
-#include <initializer_list>
-
 namespace vdi::utf {
 
 bool isSupported(Kernel kernel) noexcept {
@@ -30,12 +28,10 @@ bool isSupported(Kernel kernel) noexcept {
 }
 
 Kernel bestKernel() noexcept {
-    for (Kernel kernel : {Kernel::avx2, Kernel::sse2}) {
-        if (isSupported(kernel)) {
-            return kernel;
-        }
+    if (isSupported(Kernel::avx2)) {
+        return Kernel::avx2;
     }
-    return Kernel::scalar;
+    return isSupported(Kernel::sse2) ? Kernel::sse2 : Kernel::scalar;
 }
 
 }  // namespace vdi::utf

@@ -6,7 +6,7 @@ namespace vdi::utf {
 
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
 #if defined(VDI_UTF_HAVE_AVX2)
-    if (kernel == Kernel::avx2) {
+    if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
         return avx2::utf8Length(src, count);
     }
 #endif
@@ -18,7 +18,7 @@ std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::
                         Kernel kernel) noexcept {
     auto* const first = reinterpret_cast<unsigned char*>(dst);
 #if defined(VDI_UTF_HAVE_AVX2)
-    if (kernel == Kernel::avx2) {
+    if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
         return avx2::utf16ToUtf8(src, count, first, capacity);
     }
 #endif

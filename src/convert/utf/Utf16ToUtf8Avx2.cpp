@@ -8,6 +8,7 @@
 #if defined(VDI_UTF_HAVE_AVX2)
 #include "AsciiKernels.h"
 #include "PackTables.h"
+#include "Prefetch.h"
 #include "Utf16Encoder.h"
 
 #include <immintrin.h>
@@ -154,6 +155,7 @@ VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
         std::size_t ascii = 0;
         __m256i sum = _mm256_setzero_si256();
         for (int round = 0; round < 8000 && end - p > 32; ++round, p += 32) {
+            prefetch(p);
             const __m256i first = load256(p);
             const __m256i second = load256(p + 16);
             if (_mm256_testz_si256(_mm256_or_si256(first, second),
@@ -185,6 +187,7 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     // A block writes at most 27 bytes, and its stores reach up to 28 bytes.
     constexpr std::ptrdiff_t kRoom = 32;
     while (end - p >= 16 && outEnd - out >= kRoom) {
+        prefetch(p, out);
         const __m256i units = load256(p);
         const __m256i aboveAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
         if (_mm256_testz_si256(units, aboveAscii) != 0) {

@@ -7,7 +7,7 @@ namespace vdi::utf {
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
 #if defined(VDI_UTF_HAVE_AVX2)
-    if (kernel == Kernel::avx2) {
+    if (kernel == Kernel::avx2 && size >= avx2::kShortest) {
         return avx2::utf16Length(p, size);
     }
 #endif
@@ -19,7 +19,7 @@ std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::s
                         Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
 #if defined(VDI_UTF_HAVE_AVX2)
-    if (kernel == Kernel::avx2) {
+    if (kernel == Kernel::avx2 && size >= avx2::kShortest) {
         return avx2::utf8ToUtf16(p, size, dst, capacity);
     }
 #endif

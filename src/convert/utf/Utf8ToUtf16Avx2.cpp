@@ -1,14 +1,16 @@
 // UTF-8 to UTF-16 with AVX2. The text goes in chunks of 64 bytes that start
 // at a sequence; each chunk is validated as a whole. The well-formed bytes of
 // a chunk, all of them or those before its first fault, are measured by
-// counting bits and decoded twelve bytes at a time through shuffles, or 48
-// at a time where they are all three-byte sequences, as in Chinese and
-// Japanese. A fault, and the last bytes of the text, go a sequence at a time.
+// counting bits and decoded sixteen bytes at a time, or 48 at a time where
+// they are all three-byte sequences, as in Chinese and Japanese; a chunk with
+// four-byte sequences goes in windows of up to twelve bytes through shuffle
+// tables. A fault, and the last bytes of the text, go a sequence at a time.
 #include "Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
 #include "AsciiKernels.h"
 #include "PackTables.h"
+#include "Prefetch.h"
 #include "Utf8Decoder.h"
 #include "Utf8WindowTables.h"
 
@@ -118,8 +120,9 @@ VDI_AVX2_INLINE std::uint64_t faultBits(const Chunk& chunk) noexcept {
 
 // Bit i: byte i starts a sequence (it is no continuation byte).
 VDI_AVX2_INLINE std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
-    const __m256i below = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
-    return ~bits(_mm256_cmpgt_epi8(below, chunk.low), _mm256_cmpgt_epi8(below, chunk.high));
+    const __m256i lowestLead = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
+    return ~bits(_mm256_cmpgt_epi8(lowestLead, chunk.low),
+                 _mm256_cmpgt_epi8(lowestLead, chunk.high));
 }
 
 // Bits 0 to n - 1.
@@ -326,6 +329,7 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
     const unsigned char* const end = p + size;
     std::size_t units = 0;
     while (static_cast<std::size_t>(end - p) >= kChunk) {
+        prefetch(p);
         const Chunk chunk = load(p);
         if (isAscii(chunk)) {
             units += kChunk;
@@ -362,6 +366,7 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
     constexpr std::size_t kRoom = kChunk + 16;
     while (static_cast<std::size_t>(end - p) >= kChunk + 2 &&
            static_cast<std::size_t>(outEnd - out) >= kRoom) {
+        prefetch(p, out);
         const Chunk chunk = load(p);
         if (isAscii(chunk)) {
             for (std::size_t i = 0; i < kChunk; i += 16) {
