@@ -55,7 +55,8 @@ void registerZeroFill(std::size_t units) {
         timeIt(s, units * sizeof(WideChar), [&] { return WideBuffer(units); });
     });
     add("zero_fill", label, "string", [units](benchmark::State& s) {
-        timeIt(s, units * sizeof(WideChar), [&] { return std::string(units * sizeof(WideChar), '\0'); });
+        timeIt(s, units * sizeof(WideChar),
+               [&] { return std::string(units * sizeof(WideChar), '\0'); });
     });
     add("zero_fill", label, "memset", [units](benchmark::State& s) {
         struct Cleared {
@@ -71,6 +72,8 @@ void registerZeroFill(std::size_t units) {
     });
 }
 
+// Every input is timed against ICU two-pass and memcpy; `withPeers` adds
+// ICU one-pass and iconv.
 bool registerText(const std::string& label, const Text& text, bool withPeers) {
     const std::string utf8 = text.utf8;
     const std::u16string utf16 = text.utf16;
@@ -95,6 +98,21 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
     add("utf16_to_utf8", label, "icu_two_pass", [=](benchmark::State& s) {
         timeIt(s, bytes16, [&] { return vdi::bench::icuTwoPassToUtf8(utf16); });
     });
+    // The physical limit, for every input: a copy of the same bytes.
+    add("utf8_to_utf16", label, "memcpy", [=](benchmark::State& s) {
+        timeIt(s, bytes8, [&] {
+            std::string copy(bytes8, '\0');
+            std::memcpy(copy.data(), utf8.data(), bytes8);
+            return copy;
+        });
+    });
+    add("utf16_to_utf8", label, "memcpy", [=](benchmark::State& s) {
+        timeIt(s, bytes16, [&] {
+            std::u16string copy(utf16.size(), u'\0');
+            std::memcpy(copy.data(), utf16.data(), bytes16);
+            return copy;
+        });
+    });
     if (!withPeers) {
         return true;
     }
@@ -114,20 +132,6 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
             timeIt(s, bytes16, [&] { return vdi::bench::iconvToUtf8(utf16); });
         });
     }
-    add("utf8_to_utf16", label, "memcpy", [=](benchmark::State& s) {
-        timeIt(s, bytes8, [&] {
-            std::string copy(bytes8, '\0');
-            std::memcpy(copy.data(), utf8.data(), bytes8);
-            return copy;
-        });
-    });
-    add("utf16_to_utf8", label, "memcpy", [=](benchmark::State& s) {
-        timeIt(s, bytes16, [&] {
-            std::u16string copy(utf16.size(), u'\0');
-            std::memcpy(copy.data(), utf16.data(), bytes16);
-            return copy;
-        });
-    });
     return true;
 }
 

@@ -61,7 +61,10 @@ def print_checks(rows, ratios):
         small, large = library(d, "size:65536"), library(d, "size:8388608")
         if small and large:
             slower = small["bytes_per_second"] / large["bytes_per_second"]
-            line(slower <= 1.5, f"8 MB within 1.5x of 64 KB, {d} ({slower:.2f}x slower)")
+            copy = [rows.get((d, f"size:{n}", "memcpy")) for n in (65536, 8388608)]
+            limit = (f"; memcpy {copy[0]['bytes_per_second'] / copy[1]['bytes_per_second']:.2f}x"
+                     if all(copy) else "")
+            line(slower <= 1.5, f"8 MB within 1.5x of 64 KB, {d} ({slower:.2f}x slower{limit})")
 
 
 def main():

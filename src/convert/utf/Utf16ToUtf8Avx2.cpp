@@ -74,6 +74,31 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte(__m128i units, unsigned char* out) n
     return pack.length;
 }
 
+// Eight units from U+0800 up without surrogates, three bytes each, into 24
+// bytes: the lead and middle bytes of each unit from one register, the
+// last bytes from another.
+VDI_AVX2_INLINE void encodeThreeByteOnly(__m128i units, unsigned char* out) noexcept {
+    const __m128i six = _mm_set1_epi16(0x3F);
+    const __m128i trail = _mm_set1_epi16(0x80);
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), _mm_set1_epi16(0xE0));
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), six), trail);
+    const __m128i last = _mm_or_si128(_mm_and_si128(units, six), trail);
+    const __m128i leadMiddle = _mm_or_si128(lead, _mm_slli_epi16(middle, 8));
+    // Output byte 3i + j takes byte j of unit i's [lead, middle] or its last.
+    const __m128i front = _mm_or_si128(
+        _mm_shuffle_epi8(leadMiddle,
+                         _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10)),
+        _mm_shuffle_epi8(last,
+                         _mm_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1)));
+    const __m128i back = _mm_or_si128(
+        _mm_shuffle_epi8(leadMiddle, _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1,
+                                                   -1, -1, -1, -1)),
+        _mm_shuffle_epi8(
+            last, _mm_setr_epi8(-1, 10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1)));
+    store128(out, front);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), back);
+}
+
 // Eight units that are four surrogate pairs, a pair a 32-bit lane, into
 // sixteen bytes.
 VDI_AVX2_INLINE void encodePairs(__m128i pairs, unsigned char* out) noexcept {
@@ -107,6 +132,13 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
         _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
                         _mm_set1_epi16(static_cast<short>(0xD800)));
     if (none(surrogates)) {
+        const __m128i belowThreeByte = _mm_cmpeq_epi16(
+            _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))), _mm_setzero_si128());
+        if (none(belowThreeByte)) {
+            encodeThreeByteOnly(units, out);
+            out += 24;
+            return 8;
+        }
         out += encodeThreeByte(_mm_cvtepu16_epi32(units), out);
         out += encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(units, units)), out);
         return 8;
@@ -184,22 +216,37 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
-    // A block writes at most 27 bytes, and its stores reach up to 28 bytes.
-    constexpr std::ptrdiff_t kRoom = 32;
-    while (end - p >= 16 && outEnd - out >= kRoom) {
+    // Rounds of 32 units, decided at once where they are all ASCII or all
+    // below U+0800, else four blocks of eight (or nine, where a block ends
+    // in a pair). A block writes at most 27 bytes, and its stores reach up
+    // to 28; a round reads up to 36 units.
+    const __m256i aboveAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
+    const __m256i aboveTwoByte = _mm256_set1_epi16(static_cast<short>(0xF800));
+    while (end - p >= 40 && outEnd - out >= 4 * 28) {
         prefetch(p, out);
-        const __m256i units = load256(p);
-        const __m256i aboveAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
-        if (_mm256_testz_si256(units, aboveAscii) != 0) {
-            const __m256i more = end - p >= 32 ? load256(p + 16) : aboveAscii;
-            if (_mm256_testz_si256(more, aboveAscii) != 0) {
-                const __m256i bytes = _mm256_packus_epi16(units, more);
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                                    _mm256_permute4x64_epi64(bytes, 0xD8));
-                p += 32;
-                out += 32;
-                continue;
+        const __m256i first = load256(p);
+        const __m256i second = load256(p + 16);
+        const __m256i any = _mm256_or_si256(first, second);
+        if (_mm256_testz_si256(any, aboveAscii) != 0) {
+            const __m256i bytes = _mm256_packus_epi16(first, second);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                _mm256_permute4x64_epi64(bytes, 0xD8));
+            p += 32;
+            out += 32;
+        } else if (_mm256_testz_si256(any, aboveTwoByte) != 0) {
+            for (int block = 0; block < 4; ++block, p += 8) {
+                out += encodeTwoByte(load128(p), out);
             }
+        } else {
+            for (int block = 0; block < 4; ++block) {
+                p += encodeBlock(p, end, out);
+            }
+        }
+    }
+    // The last blocks of a long text, and texts too short for a round.
+    while (end - p >= 16 && outEnd - out >= 28) {
+        const __m256i units = load256(p);
+        if (_mm256_testz_si256(units, aboveAscii) != 0) {
             narrow16(units, out);
             p += 16;
             out += 16;
