@@ -120,7 +120,7 @@ VDI_AVX2_INLINE bool none(__m128i mask) noexcept {
 }
 
 // Encodes the eight units at p (eight or nine where the last starts a
-// pair); returns the units taken.
+// pair; p[8] is read); returns the units taken.
 VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
                                         unsigned char*& out) noexcept {
     const __m128i units = load128(p);
@@ -141,6 +141,20 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
         }
         out += encodeThreeByte(_mm_cvtepu16_epi32(units), out);
         out += encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(units, units)), out);
+        return 8;
+    }
+    // Surrogates that pair with no neighbour (the unit after the block
+    // counts) are U+FFFD, a unit like any other.
+    const __m128i shape = _mm_set1_epi16(static_cast<short>(0xFC00));
+    const __m128i pairStarts = _mm_and_si128(
+        _mm_cmpeq_epi16(_mm_and_si128(units, shape), _mm_set1_epi16(static_cast<short>(0xD800))),
+        _mm_cmpeq_epi16(_mm_and_si128(load128(p + 1), shape),
+                        _mm_set1_epi16(static_cast<short>(0xDC00))));
+    if (none(pairStarts)) {
+        const __m128i replaced =
+            _mm_blendv_epi8(units, _mm_set1_epi16(static_cast<short>(0xFFFD)), surrogates);
+        out += encodeThreeByte(_mm_cvtepu16_epi32(replaced), out);
+        out += encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(replaced, replaced)), out);
         return 8;
     }
     const __m128i pairShape = _mm_set1_epi32(static_cast<int>(0xFC00FC00u));
