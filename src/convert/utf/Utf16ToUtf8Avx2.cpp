@@ -236,7 +236,8 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     // to 28; a round reads up to 36 units.
     const __m256i aboveAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
     const __m256i aboveTwoByte = _mm256_set1_epi16(static_cast<short>(0xF800));
-    while (end - p >= 40 && outEnd - out >= 4 * 28) {
+    constexpr std::ptrdiff_t kRoundRoom = std::ptrdiff_t{4} * 28;
+    while (end - p >= 40 && outEnd - out >= kRoundRoom) {
         prefetch(p, out);
         const __m256i first = load256(p);
         const __m256i second = load256(p + 16);
