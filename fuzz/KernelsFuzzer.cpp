@@ -1,0 +1,72 @@
+// Every kernel of our own converter on the same input, read as UTF-8 and
+// as UTF-16: the same measurements and the same conversions, each written
+// exactly into its measured room, and never past a room too small.
+#include "utf/Utf.h"
+
+#include "FuzzSupport.h"
+
+#include <string>
+
+namespace {
+
+using vdi::utf::Kernel;
+
+constexpr Kernel kKernels[] = {Kernel::scalar, Kernel::sse2, Kernel::avx2};
+
+std::u16string toUtf16(const std::string& text, Kernel kernel) {
+    const std::size_t measured = vdi::utf::utf16Length(text.data(), text.size(), kernel);
+    // One unit more than measured, to see that nothing is written there.
+    std::u16string out(measured + 1, u'#');
+    vdi::fuzz::require(
+        vdi::utf::utf8ToUtf16(text.data(), text.size(), out.data(), measured, kernel) == measured,
+        "UTF-8 to UTF-16 fills exactly the measured room");
+    vdi::fuzz::require(out.back() == u'#', "UTF-8 to UTF-16 writes nothing past its room");
+    if (measured > 0) {
+        // A refused conversion may leave anything in its room, so it gets
+        // a room of its own.
+        std::u16string shortRoom(measured, u'#');
+        vdi::fuzz::require(vdi::utf::utf8ToUtf16(text.data(), text.size(), shortRoom.data(),
+                                                 measured - 1, kernel) == 0,
+                           "UTF-8 to UTF-16 refuses a room one unit short");
+        vdi::fuzz::require(shortRoom.back() == u'#', "a refused conversion stays in its room");
+    }
+    out.pop_back();
+    return out;
+}
+
+std::string toUtf8(const std::u16string& units, Kernel kernel) {
+    const std::size_t measured = vdi::utf::utf8Length(units.data(), units.size(), kernel);
+    std::string out(measured + 1, '#');
+    vdi::fuzz::require(
+        vdi::utf::utf16ToUtf8(units.data(), units.size(), out.data(), measured, kernel) == measured,
+        "UTF-16 to UTF-8 fills exactly the measured room");
+    vdi::fuzz::require(out.back() == '#', "UTF-16 to UTF-8 writes nothing past its room");
+    if (measured > 0) {
+        std::string shortRoom(measured, '#');
+        vdi::fuzz::require(vdi::utf::utf16ToUtf8(units.data(), units.size(), shortRoom.data(),
+                                                 measured - 1, kernel) == 0,
+                           "UTF-16 to UTF-8 refuses a room one byte short");
+        vdi::fuzz::require(shortRoom.back() == '#', "a refused conversion stays in its room");
+    }
+    out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::u16string units = vdi::fuzz::unitsOf(data, size);
+    const std::u16string utf16 = toUtf16(bytes, Kernel::scalar);
+    const std::string utf8 = toUtf8(units, Kernel::scalar);
+    for (const Kernel kernel : kKernels) {
+        if (!vdi::utf::isSupported(kernel)) {
+            continue;
+        }
+        vdi::fuzz::require(toUtf16(bytes, kernel) == utf16,
+                           "every kernel converts UTF-8 as the portable one does");
+        vdi::fuzz::require(toUtf8(units, kernel) == utf8,
+                           "every kernel converts UTF-16 as the portable one does");
+    }
+    return 0;
+}
