@@ -172,6 +172,53 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
     return static_cast<std::size_t>(q - p);
 }
 
+// A round of 32 units with its lone surrogates replaced by U+FFFD, where it
+// holds no surrogate pair (the unit after it counts).
+struct Round {
+    bool ok;
+    bool allThreeByte;  // every unit from U+0800 up
+    __m256i first;
+    __m256i second;
+};
+
+// Lanes of 0xFFFF where a surrogate pair starts, `next` being `units` moved
+// on by one.
+VDI_AVX2_INLINE __m256i pairStarts(__m256i units, __m256i next) noexcept {
+    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xFC00));
+    return _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, shape),
+                                               _mm256_set1_epi16(static_cast<short>(0xD800))),
+                            _mm256_cmpeq_epi16(_mm256_and_si256(next, shape),
+                                               _mm256_set1_epi16(static_cast<short>(0xDC00))));
+}
+
+VDI_AVX2_INLINE __m256i lonesReplaced(__m256i units) noexcept {
+    const __m256i surrogate =
+        _mm256_cmpeq_epi16(_mm256_and_si256(units, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                           _mm256_set1_epi16(static_cast<short>(0xD800)));
+    return _mm256_blendv_epi8(units, _mm256_set1_epi16(static_cast<short>(0xFFFD)), surrogate);
+}
+
+VDI_AVX2_INLINE Round withoutPairs(const char16_t* p, __m256i first, __m256i second) noexcept {
+    const __m256i pairs =
+        _mm256_or_si256(pairStarts(first, load256(p + 1)), pairStarts(second, load256(p + 17)));
+    if (_mm256_testz_si256(pairs, pairs) == 0) {
+        return {false, false, first, second};
+    }
+    const __m256i a = lonesReplaced(first);
+    const __m256i b = lonesReplaced(second);
+    const __m256i wide = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i narrow = _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(a, wide), zero),
+                                           _mm256_cmpeq_epi16(_mm256_and_si256(b, wide), zero));
+    return {true, _mm256_testz_si256(narrow, narrow) != 0, a, b};
+}
+
+// Block k (eight units) of a round.
+VDI_AVX2_INLINE __m128i half(const Round& round, int block) noexcept {
+    const __m256i units = block < 2 ? round.first : round.second;
+    return (block & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
+}
+
 // The corrections of sixteen units, `next` being the same moved on by one:
 // -1 a unit below U+0800, -1 more below U+0080, -2 a surrogate pair.
 VDI_AVX2_INLINE __m256i corrections(__m256i units, __m256i next) noexcept {
@@ -251,6 +298,21 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
         } else if (_mm256_testz_si256(any, aboveTwoByte) != 0) {
             for (int block = 0; block < 4; ++block, p += 8) {
                 out += encodeTwoByte(load128(p), out);
+            }
+        } else if (const Round round = withoutPairs(p, first, second); round.ok) {
+            // No surrogate pairs: the same steps for every block, with no
+            // branch for a rare wide character or lone surrogate to miss.
+            if (round.allThreeByte) {
+                for (int block = 0; block < 4; ++block, p += 8, out += 24) {
+                    encodeThreeByteOnly(half(round, block), out);
+                }
+            } else {
+                for (int block = 0; block < 4; ++block, p += 8) {
+                    const __m128i units = half(round, block);
+                    out += encodeThreeByte(_mm_cvtepu16_epi32(units), out);
+                    out +=
+                        encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(units, units)), out);
+                }
             }
         } else {
             for (int block = 0; block < 4; ++block) {
