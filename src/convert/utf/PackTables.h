@@ -13,59 +13,44 @@ struct Pack {
     std::uint8_t length;  // bytes packed
 };
 
-// Lanes of `laneBytes` bytes, of which the first `used(lane)` are packed.
+// For each of 256 keys: lanes of `laneBytes` bytes, of which the first
+// `used(key, lane)` are packed.
 template <typename Used>
-constexpr Pack makePack(std::size_t lanes, std::size_t laneBytes, Used used) {
-    Pack pack{};
-    for (auto& index : pack.shuffle) {
-        index = 0x80;
-    }
-    std::size_t length = 0;
-    for (std::size_t lane = 0; lane < lanes; ++lane) {
-        for (std::size_t b = 0; b < used(lane); ++b) {
-            pack.shuffle[length++] = static_cast<std::uint8_t>(lane * laneBytes + b);
+constexpr std::array<Pack, 256> makePacks(std::size_t lanes, std::size_t laneBytes, Used used) {
+    std::array<Pack, 256> packs{};
+    for (std::size_t key = 0; key < packs.size(); ++key) {
+        Pack& pack = packs[key];
+        for (auto& index : pack.shuffle) {
+            index = 0x80;
         }
+        std::size_t length = 0;
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            for (std::size_t b = 0; b < used(key, lane); ++b) {
+                pack.shuffle[length++] = static_cast<std::uint8_t>(lane * laneBytes + b);
+            }
+        }
+        pack.length = static_cast<std::uint8_t>(length);
     }
-    pack.length = static_cast<std::uint8_t>(length);
-    return pack;
+    return packs;
 }
 
 // Eight 16-bit lanes of one or two bytes; key bit i: lane i takes one.
-constexpr std::array<Pack, 256> makeTwoBytePacks() {
-    std::array<Pack, 256> packs{};
-    for (std::size_t key = 0; key < 256; ++key) {
-        packs[key] = makePack(8, 2, [key](std::size_t lane) -> std::size_t {
-            return (key >> lane & 1) != 0 ? 1 : 2;
-        });
-    }
-    return packs;
-}
+inline constexpr std::array<Pack, 256> kTwoBytePacks =
+    makePacks(8, 2, [](std::size_t key, std::size_t lane) -> std::size_t {
+        return (key >> lane & 1) != 0 ? 1 : 2;
+    });
 
 // Four 32-bit lanes of one to three bytes; key bit i: lane i takes more
 // than one, bit 4 + i: it takes three.
-constexpr std::array<Pack, 256> makeThreeBytePacks() {
-    std::array<Pack, 256> packs{};
-    for (std::size_t key = 0; key < 256; ++key) {
-        packs[key] = makePack(4, 4, [key](std::size_t lane) -> std::size_t {
-            return 1 + (key >> lane & 1) + (key >> (4 + lane) & 1);
-        });
-    }
-    return packs;
-}
+inline constexpr std::array<Pack, 256> kThreeBytePacks =
+    makePacks(4, 4, [](std::size_t key, std::size_t lane) -> std::size_t {
+        return 1 + (key >> lane & 1) + (key >> (4 + lane) & 1);
+    });
 
 // Eight 16-bit lanes, of which those whose key bit is set are kept.
-constexpr std::array<Pack, 256> makeUnitKeeps() {
-    std::array<Pack, 256> packs{};
-    for (std::size_t key = 0; key < 256; ++key) {
-        packs[key] = makePack(8, 2, [key](std::size_t lane) -> std::size_t {
-            return (key >> lane & 1) != 0 ? 2 : 0;
-        });
-    }
-    return packs;
-}
-
-inline constexpr std::array<Pack, 256> kTwoBytePacks = makeTwoBytePacks();
-inline constexpr std::array<Pack, 256> kThreeBytePacks = makeThreeBytePacks();
-inline constexpr std::array<Pack, 256> kUnitKeeps = makeUnitKeeps();
+inline constexpr std::array<Pack, 256> kUnitKeeps =
+    makePacks(8, 2, [](std::size_t key, std::size_t lane) -> std::size_t {
+        return (key >> lane & 1) != 0 ? 2 : 0;
+    });
 
 }  // namespace vdi::utf::tables
