@@ -1,8 +1,11 @@
-// UTF-16 to UTF-8 with AVX2. The measuring pass counts the bytes of sixteen
+// UTF-16 to UTF-8 with AVX2. The measuring pass counts the bytes of 32
 // units at a time, surrogate pairs included. The converting pass takes
-// eight units at a time: a block of ASCII, of units below U+0800, of units
-// without surrogates, or of four surrogate pairs has a shuffle of its own;
-// any other block goes a code point at a time.
+// rounds of 32 units and decides once for a round that is all ASCII, all
+// below U+0800, or free of surrogate pairs (its lone surrogates become
+// U+FFFD in the registers); each such round goes through shuffles in fixed
+// steps. A round with pairs goes in blocks of eight: four aligned pairs
+// have a shuffle of their own, any other such block goes a code point at a
+// time.
 #include "Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
@@ -277,10 +280,8 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
-    // Rounds of 32 units, decided at once where they are all ASCII or all
-    // below U+0800, else four blocks of eight (or nine, where a block ends
-    // in a pair). A block writes at most 27 bytes, and its stores reach up
-    // to 28; a round reads up to 36 units.
+    // A block of eight units (nine, where it ends in a pair) writes at most
+    // 27 bytes, and its stores reach up to 28; a round reads up to 36 units.
     const __m256i aboveAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
     const __m256i aboveTwoByte = _mm256_set1_epi16(static_cast<short>(0xF800));
     constexpr std::ptrdiff_t kRoundRoom = std::ptrdiff_t{4} * 28;
