@@ -11,8 +11,6 @@ namespace {
 
 using vdi::utf::Kernel;
 
-constexpr Kernel kKernels[] = {Kernel::scalar, Kernel::sse2, Kernel::avx2};
-
 std::u16string toUtf16(const std::string& text, Kernel kernel) {
     const std::size_t measured = vdi::utf::utf16Length(text.data(), text.size(), kernel);
     // One unit more than measured, to see that nothing is written there.
@@ -59,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string units = vdi::fuzz::unitsOf(data, size);
     const std::u16string utf16 = toUtf16(bytes, Kernel::scalar);
     const std::string utf8 = toUtf8(units, Kernel::scalar);
-    for (const Kernel kernel : kKernels) {
+    for (const vdi::utf::KernelInfo& info : vdi::utf::kKernels) {
+        const Kernel kernel = info.kernel;
         if (!vdi::utf::isSupported(kernel)) {
             continue;
         }

@@ -22,9 +22,23 @@ step() {
     echo "==> ${name}: done in $((SECONDS - begin)) s"
 }
 
-step "release build and tests" cmake --workflow --preset test
-step "AddressSanitizer + UndefinedBehaviorSanitizer" cmake --workflow --preset asan
-step "ThreadSanitizer" cmake --workflow --preset tsan
+# A workflow, then what its tests (in the given build folder) skipped and why.
+workflow() {
+    cmake --workflow --preset "$1"
+    scripts/show-skipped.sh "$2"
+}
+
+# The converter's suites once more on a CPU without AVX2, as glibc's loader
+# can be told to present it: the portable and SSE2 kernels carry the text.
+without_avx2() {
+    GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2 ctest --preset release -R 'EveryKernel|ToVector|ToString'
+    scripts/show-skipped.sh build/release
+}
+
+step "release build and tests" workflow test build/release
+step "the converter without AVX2" without_avx2
+step "AddressSanitizer + UndefinedBehaviorSanitizer" workflow asan build/asan
+step "ThreadSanitizer" workflow tsan build/tsan
 step "clang-tidy" cmake --workflow --preset tidy
 
 fuzz() {

@@ -26,6 +26,19 @@ TEST(OutOfMemory, ToString) {
     EXPECT_EQ(result, Convert::toString(text));
 }
 
+// A zero unit inside the text: the result is a copy of the text in front of it.
+TEST(OutOfMemory, ToStringCutAtAZeroUnit) {
+    std::u16string units(40, u'a');
+    units.push_back(u'\0');
+    units.append(200, u'\u4E2D');
+    const WideString text = wide(units);
+    std::string result = "untouched";
+    const long allocations = sweepAllocationFailures([&] { result = Convert::toString(text); },
+                                                     [&] { EXPECT_EQ(result, "untouched"); });
+    EXPECT_EQ(allocations, 2) << "the converted room and the cut result";
+    EXPECT_EQ(result, std::string(40, 'a'));
+}
+
 TEST(OutOfMemory, ToVector) {
     const std::string text = "a text that needs the heap \xC3\xA9";
     WideBuffer result(3, WideChar{'x'});

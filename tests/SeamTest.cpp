@@ -77,6 +77,15 @@ TEST_F(Seam, WhatTheConverterLeavesUnwrittenStaysZero) {
     EXPECT_EQ(units(buffer), std::u16string(4, u'\0'));  // all n units, all zero
 }
 
+// The platform's converter may take an unfinished sequence at the end
+// together with the terminator: the buffer still ends with one zero unit.
+TEST_F(Seam, ToVectorRestoresATerminatorTheConverterSwallowed) {
+    codePageScript().swallowTerminator = true;
+    const WideBuffer buffer = Convert::toVector("ab\xF0");
+    EXPECT_EQ(units(buffer), std::u16string(u"ab\uFFFD\0", 4));
+    EXPECT_EQ(buffer.capacity(), buffer.size());
+}
+
 // Lengths whose count, with the terminator, would not fit a signed 32-bit
 // count end as a failed measurement; the largest that fits reaches the
 // converter whole. The double answers without reading, so nothing this

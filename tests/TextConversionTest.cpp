@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,50 @@ TEST(ToString, EndsAtTheFirstZeroCodeUnit) {
         const std::string result = Convert::toString(wide(c.utf16));
         EXPECT_EQ(hex(result), hex(c.expected)) << hex(c.utf16);
         EXPECT_EQ(result.find('\0'), std::string::npos);
+    }
+}
+
+// The text after the first zero unit is converted but not returned, and the
+// result holds no room for it either.
+TEST(ToString, ACutResultHoldsOnlyItsText) {
+    std::u16string text = u"ab";
+    text.push_back(u'\0');
+    text.append(std::size_t{10} << 20, u'\u4E2D');
+    const std::string result = Convert::toString(wide(text));
+    EXPECT_EQ(result, "ab");
+    EXPECT_LE(result.capacity(), 64u);
+
+    std::u16string longer(1000, u'x');
+    longer.push_back(u'\0');
+    longer.append(100000, u'y');
+    const std::string cut = Convert::toString(wide(longer));
+    EXPECT_EQ(cut, std::string(1000, 'x'));
+    EXPECT_LE(cut.capacity(), 2000u);
+}
+
+// Whatever the converter makes of an unfinished sequence at the very end,
+// the buffer holds the text's units and then exactly one zero unit.
+TEST(ToVector, UnfinishedSequenceAtTheEndKeepsOneFinalZero) {
+    std::vector<std::string> texts;
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+        const char byte = static_cast<char>(lead);
+        texts.push_back(std::string(1, byte));
+        for (const char next : {'A', '\0', '\x80', '\xBF'}) {
+            texts.push_back(std::string{byte, next});
+            texts.push_back(std::string{'x', byte, next});
+        }
+    }
+    for (const std::string& text : texts) {
+        const std::u16string result = units(Convert::toVector(text));
+        ASSERT_FALSE(result.empty()) << hex(text);
+        EXPECT_EQ(result.back(), u'\0') << hex(text);
+        EXPECT_GE(result.size(), 2u) << hex(text);
+        // Only a zero byte of the text may give a zero unit before the last.
+        const std::size_t zeros =
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
+        EXPECT_LE(static_cast<std::size_t>(std::count(result.begin(), result.end(), u'\0')),
+                  zeros + 1)
+            << hex(text);
     }
 }
 

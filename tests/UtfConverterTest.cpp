@@ -13,10 +13,10 @@
 
 namespace {
 
-class OwnConverter : public ::testing::TestWithParam<vdi::utf::Kernel> {};
+class OwnConverter : public vdi::test::EveryKernel {};
 
-INSTANTIATE_TEST_SUITE_P(EveryKernel, OwnConverter,
-                         ::testing::ValuesIn(vdi::test::supportedKernels()), vdi::test::kernelName);
+INSTANTIATE_TEST_SUITE_P(EveryKernel, OwnConverter, ::testing::ValuesIn(vdi::test::allKernels()),
+                         vdi::test::kernelName);
 
 using vdi::test::hex;
 using vdi::test::ownToUtf16;

@@ -4,6 +4,8 @@
 
 #include <vdi/Convert.h>
 
+#include <algorithm>
+
 namespace vdi::detail {
 
 std::string utf8FromWide(const WideChar* text, std::size_t length) {
@@ -14,14 +16,21 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     }
     // The string serves as the zero-filled target: its n bytes take the
     // conversion, terminator included, so no temporary buffer is needed.
-    // A zero code unit inside the text ends the result at its place.
     std::string result(static_cast<std::size_t>(measured), '\0');
     wideToUtf8(text, count, result.data(), measured);
     const std::size_t firstZero = result.find('\0');
-    if (firstZero != std::string::npos) {
-        result.resize(firstZero);
+    if (firstZero == std::string::npos) {
+        return result;
     }
-    return result;
+    // The common case: the zero is the terminator's, the last byte.
+    if (firstZero + 1 == result.size()) {
+        result.pop_back();
+        return result;
+    }
+    // A zero code unit inside the text ends the result at its place. The
+    // text after it was converted too; a copy of just the text keeps the
+    // caller from holding that room.
+    return result.substr(0, firstZero);
 }
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
@@ -32,6 +41,15 @@ WideBuffer wideFromUtf8(const char* text, std::size_t length) {
     }
     WideBuffer result(static_cast<std::size_t>(measured));
     utf8ToWide(text, count, result.data(), measured);
+    if (result.back() != WideChar{0}) {
+        // Some platform converters take an unfinished sequence at the end of
+        // the text together with the terminator that follows it. The result
+        // still ends with exactly one zero: the caller reads it as a
+        // zero-terminated string.
+        WideBuffer terminated(result.size() + 1, WideChar{0});
+        std::copy(result.begin(), result.end(), terminated.begin());
+        return terminated;
+    }
     return result;
 }
 

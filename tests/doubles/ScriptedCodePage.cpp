@@ -45,6 +45,17 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
 }
 
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept {
+    if (test::codePageScript().swallowTerminator && srcCount >= 2) {
+        const auto text = static_cast<std::size_t>(srcCount - 2);
+        return answer(
+            false, src, srcCount, dst, dstSize, [&] { return utf::utf16Length(src, text) + 1; },
+            [&] {
+                const std::size_t written = utf::utf8ToUtf16(
+                    src, text, reinterpret_cast<char16_t*>(dst), static_cast<std::size_t>(dstSize));
+                dst[written] = WideChar{0xFFFD};
+                return written + 1;
+            });
+    }
     const auto count = static_cast<std::size_t>(srcCount);
     return answer(
         false, src, srcCount, dst, dstSize, [&] { return utf::utf16Length(src, count); },

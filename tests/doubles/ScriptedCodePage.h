@@ -18,6 +18,10 @@ struct CodePageScript {
     bool failMeasuring = false;   // the measuring call returns 0
     bool skipConverting = false;  // the converting call writes nothing and returns 0
     bool readInput = true;        // false: answer without touching the input
+    // utf8ToWide takes the last text byte together with the terminator and
+    // gives U+FFFD for both, as some platform converters do with an
+    // unfinished sequence at the end.
+    bool swallowTerminator = false;
     int measuredAnswer = 1;       // what measuring returns when readInput is false
     std::vector<CodePageCall> calls;
 };

@@ -1,8 +1,9 @@
-# Compares the functions a shared library exports with the documented family.
+# Compares every symbol a shared library exports with the documented family.
 #   cmake -DLIBRARY=<file> -DEXPECTED=<family.txt> -DLISTER=<nm or objdump> -DDEMANGLER=<c++filt>
 #         [-DFORMAT=elf|pe] -P CheckExports.cmake
-# Functions of the standard library's templates are not the library's own and
-# are left out; anything else that is exported must be in the family.
+# Every defined dynamic symbol counts, of any kind: functions, data, weak
+# symbols and template instantiations alike. Each one must be in the family,
+# and each of the family must be there.
 foreach(var LIBRARY EXPECTED LISTER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckExports: ${var} is not set")
@@ -27,7 +28,7 @@ if(FORMAT STREQUAL "pe")
 else()
   execute_process(COMMAND ${LISTER} -D --defined-only --format=posix ${LIBRARY}
     OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-  set(entry_pattern "[^\n]+ [TtWwi] [^\n]*")   # "name type address size": functions
+  set(entry_pattern "[^\n]+ [A-Za-z] [^\n]*")   # "name type address size": any kind
   set(not_the_name " .*")
 endif()
 if(failed)
@@ -42,8 +43,10 @@ foreach(entry IN LISTS entries)
 endforeach()
 
 string(JOIN "\n" mangled_text ${mangled})
-file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/exports.mangled" "${mangled_text}\n")
-execute_process(COMMAND ${DEMANGLER} INPUT_FILE "${CMAKE_CURRENT_BINARY_DIR}/exports.mangled"
+get_filename_component(library_name "${LIBRARY}" NAME)
+set(mangled_file "${CMAKE_CURRENT_BINARY_DIR}/${library_name}.exports")
+file(WRITE "${mangled_file}" "${mangled_text}\n")
+execute_process(COMMAND ${DEMANGLER} INPUT_FILE "${mangled_file}"
   OUTPUT_VARIABLE demangled RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "CheckExports: ${DEMANGLER} failed")
@@ -52,10 +55,7 @@ endif()
 set(exported "")
 string(REPLACE "\n" ";" lines "${demangled}")
 foreach(line IN LISTS lines)
-  # Instantiations of the standard library's templates (their demangled form
-  # may begin with a return type) are not the library's own.
-  if(line STREQUAL "" OR line MATCHES "^([^(]* )?(std::|__gnu_cxx::)"
-     OR line MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
+  if(line STREQUAL "")
     continue()
   endif()
   string(REPLACE "[abi:cxx11]" "" line "${line}")
@@ -79,7 +79,7 @@ list(LENGTH exported count)
 if(missing OR extra)
   list(JOIN missing "\n  " missing_text)
   list(JOIN extra "\n  " extra_text)
-  message(FATAL_ERROR "Exported functions differ from the family.\n"
+  message(FATAL_ERROR "Exported symbols differ from the family.\n"
     "Missing:\n  ${missing_text}\nNot in the family:\n  ${extra_text}")
 endif()
-message(STATUS "All ${count} exported functions are the documented family")
+message(STATUS "All ${count} exported symbols are the documented family")

@@ -13,29 +13,36 @@
 
 namespace vdi::test {
 
-// Every kernel this build and CPU can run, so that no path goes untested.
-inline std::vector<utf::Kernel> supportedKernels() {
+// Every kernel of the converter. Suites are instantiated for all of them,
+// so that a kernel this build or CPU cannot run shows as skipped, by name.
+inline std::vector<utf::Kernel> allKernels() {
     std::vector<utf::Kernel> kernels;
-    for (utf::Kernel kernel : {utf::Kernel::scalar, utf::Kernel::sse2, utf::Kernel::avx2}) {
-        if (utf::isSupported(kernel)) {
-            kernels.push_back(kernel);
-        }
+    for (const utf::KernelInfo& info : utf::kKernels) {
+        kernels.push_back(info.kernel);
     }
     return kernels;
 }
 
-// Names the kernel in the test's name.
+// Names the kernel in the test's name: ".../avx2".
 inline std::string kernelName(const ::testing::TestParamInfo<utf::Kernel>& kernel) {
-    switch (kernel.param) {
-        case utf::Kernel::scalar:
-            return "scalar";
-        case utf::Kernel::sse2:
-            return "sse2";
-        case utf::Kernel::avx2:
-            return "avx2";
-    }
-    return "unknown";
+    return utf::kernelInfo(kernel.param).name;
 }
+
+// A suite run once for each kernel; the kernels this build or CPU cannot
+// run are skipped with the reason.
+class EveryKernel : public ::testing::TestWithParam<utf::Kernel> {
+protected:
+    void SetUp() override {
+        const utf::KernelInfo& info = utf::kernelInfo(GetParam());
+        if (!utf::isBuilt(GetParam())) {
+            GTEST_SKIP() << "the " << info.name << " kernel is not built for this target";
+        }
+        if (!utf::isSupported(GetParam())) {
+            GTEST_SKIP() << "this CPU cannot run the " << info.name << " kernel: it needs "
+                         << info.features;
+        }
+    }
+};
 
 inline std::u16string ownToUtf16(const std::string& utf8, utf::Kernel kernel = utf::bestKernel()) {
     const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), kernel);

@@ -1,6 +1,27 @@
-#include "AsciiKernels.h"
-#include "Avx2.h"
-#include "Utf.h"
+// Which kernels this build has and this CPU runs.
+//
+// The answer comes from what the dynamic loader recorded of the CPU before
+// the library was loaded (glibc's <sys/platform/x86.h>), operating system
+// support for the wide registers included. Nothing runs at load, nothing is
+// cached, and a build that already targets a kernel's instruction set asks
+// nothing at all.
+#include "utf/Runs.h"
+#include "utf/Utf.h"
+#include "utf/avx2/Avx2.h"
+
+#if defined(VDI_UTF_HAVE_AVX2) && !(defined(__AVX2__) && defined(__POPCNT__))
+#if __has_include(<sys/platform/x86.h>)
+// The header is written for C; clang's C++ has no _Bool.
+#if defined(__clang__)
+#define _Bool bool
+#endif
+#include <sys/platform/x86.h>
+#if defined(__clang__)
+#undef _Bool
+#endif
+#define VDI_UTF_ASK_LOADER 1
+#endif
+#endif
 
 namespace vdi::utf {
 namespace {
@@ -11,35 +32,59 @@ constexpr bool kHaveSse2 = true;
 constexpr bool kHaveSse2 = false;
 #endif
 
-bool cpuHasAvx2() noexcept {
 #if defined(VDI_UTF_HAVE_AVX2)
-    // Reads what the runtime found at start-up, operating system support
-    // for the wide registers included.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+constexpr bool kHaveAvx2 = true;
 #else
-    return false;
+constexpr bool kHaveAvx2 = false;
 #endif
-}
 
 }  // namespace
 
-bool isSupported(Kernel kernel) noexcept {
+#if defined(VDI_UTF_HAVE_AVX2)
+bool avx2::cpuRuns() noexcept {
+#if defined(__AVX2__) && defined(__POPCNT__)
+    return true;
+#elif defined(VDI_UTF_ASK_LOADER)
+    // Every feature the kernel is compiled for.
+    return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT);
+#else
+    return false;  // no way to ask without state of our own
+#endif
+}
+#endif
+
+bool isBuilt(Kernel kernel) noexcept {
     switch (kernel) {
         case Kernel::scalar:
             return true;
         case Kernel::sse2:
             return kHaveSse2;
         case Kernel::avx2:
-            return cpuHasAvx2();
+            return kHaveAvx2;
     }
     return false;
 }
 
+bool isSupported(Kernel kernel) noexcept {
+#if defined(VDI_UTF_HAVE_AVX2)
+    if (kernel == Kernel::avx2) {
+        return avx2::cpuRuns();
+    }
+#endif
+    return isBuilt(kernel);
+}
+
 Kernel bestKernel() noexcept {
-    if (cpuHasAvx2()) {
+    return isSupported(Kernel::avx2) ? Kernel::avx2 : kernelFor(0);
+}
+
+Kernel kernelFor(std::size_t units) noexcept {
+#if defined(VDI_UTF_HAVE_AVX2)
+    if (units >= avx2::kShortest && avx2::cpuRuns()) {
         return Kernel::avx2;
     }
+#endif
+    (void)units;
     return kHaveSse2 ? Kernel::sse2 : Kernel::scalar;
 }
 

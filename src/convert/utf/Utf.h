@@ -23,19 +23,65 @@ namespace vdi::utf {
 
 enum class Kernel { scalar, sse2, avx2 };
 
+struct KernelInfo {
+    Kernel kernel;
+    const char* name;      // how tests, fuzz targets and benchmarks name it
+    const char* features;  // what the CPU must have to run it
+};
+
+// Every kernel, the portable one first: the one list that everything else
+// walks. A new kernel is one entry here and one folder beside this file.
+inline constexpr KernelInfo kKernels[] = {
+    {Kernel::scalar, "scalar", "nothing beyond C++"},
+    {Kernel::sse2, "sse2", "SSE2"},
+    {Kernel::avx2, "avx2", "AVX2 and POPCNT"},
+};
+
+constexpr const KernelInfo& kernelInfo(Kernel kernel) noexcept {
+    for (const KernelInfo& info : kKernels) {
+        if (info.kernel == kernel) {
+            return info;
+        }
+    }
+    return kKernels[0];
+}
+
+// Whether this build has the kernel for its target.
+bool isBuilt(Kernel kernel) noexcept;
+
 // Whether this build has the kernel and this CPU can run it.
 bool isSupported(Kernel kernel) noexcept;
 
 // The fastest supported kernel.
 Kernel bestKernel() noexcept;
 
-std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel = bestKernel()) noexcept;
-std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
-                        Kernel kernel = bestKernel()) noexcept;
+// The kernel for a text of `units` bytes or code units: the fastest one
+// where the text is long enough for its set-up to pay, else the fastest
+// that needs none. Short texts ask nothing of the CPU.
+Kernel kernelFor(std::size_t units) noexcept;
 
-std::size_t utf8Length(const char16_t* src, std::size_t count,
-                       Kernel kernel = bestKernel()) noexcept;
+// Each function comes with the kernel to use, and without it, taking
+// kernelFor(the input's length).
+std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept;
+std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
+                        Kernel kernel) noexcept;
+std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept;
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
-                        Kernel kernel = bestKernel()) noexcept;
+                        Kernel kernel) noexcept;
+
+inline std::size_t utf16Length(const char* src, std::size_t size) noexcept {
+    return utf16Length(src, size, kernelFor(size));
+}
+inline std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
+                               std::size_t capacity) noexcept {
+    return utf8ToUtf16(src, size, dst, capacity, kernelFor(size));
+}
+inline std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept {
+    return utf8Length(src, count, kernelFor(count));
+}
+inline std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst,
+                               std::size_t capacity) noexcept {
+    return utf16ToUtf8(src, count, dst, capacity, kernelFor(count));
+}
 
 }  // namespace vdi::utf

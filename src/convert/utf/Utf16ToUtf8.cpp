@@ -1,6 +1,9 @@
-#include "AsciiKernels.h"
-#include "Avx2.h"
-#include "Utf16Encoder.h"
+// UTF-16 to UTF-8: each kernel's entry, or the code-point-at-a-time loops
+// over its steps.
+#include "utf/scalar/Utf16ToUtf8.h"
+#include "utf/Runs.h"
+#include "utf/Utf.h"
+#include "utf/avx2/Avx2.h"
 
 namespace vdi::utf {
 
@@ -10,8 +13,8 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
         return avx2::utf8Length(src, count);
     }
 #endif
-    return withKernel(kernel,
-                      [&](auto ascii) { return measureUtf16<decltype(ascii)>(src, src + count); });
+    return withRuns(kernel,
+                    [&](auto runs) { return measureUtf16<decltype(runs)>(src, src + count); });
 }
 
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
@@ -22,9 +25,9 @@ std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::
         return avx2::utf16ToUtf8(src, count, first, capacity);
     }
 #endif
-    return withKernel(kernel, [&](auto ascii) {
+    return withRuns(kernel, [&](auto runs) {
         unsigned char* out = first;
-        return encodeUtf16<decltype(ascii)>(src, src + count, out, first + capacity)
+        return encodeUtf16<decltype(runs)>(src, src + count, out, first + capacity)
                    ? static_cast<std::size_t>(out - first)
                    : 0;
     });

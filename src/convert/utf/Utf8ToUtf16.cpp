@@ -1,6 +1,9 @@
-#include "AsciiKernels.h"
-#include "Avx2.h"
-#include "Utf8Decoder.h"
+// UTF-8 to UTF-16: each kernel's entry, or the sequence-at-a-time loops
+// over its steps.
+#include "utf/scalar/Utf8ToUtf16.h"
+#include "utf/Runs.h"
+#include "utf/Utf.h"
+#include "utf/avx2/Avx2.h"
 
 namespace vdi::utf {
 
@@ -11,8 +14,7 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
         return avx2::utf16Length(p, size);
     }
 #endif
-    return withKernel(kernel,
-                      [&](auto ascii) { return measureUtf8<decltype(ascii)>(p, p + size); });
+    return withRuns(kernel, [&](auto runs) { return measureUtf8<decltype(runs)>(p, p + size); });
 }
 
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
@@ -23,9 +25,9 @@ std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::s
         return avx2::utf8ToUtf16(p, size, dst, capacity);
     }
 #endif
-    return withKernel(kernel, [&](auto ascii) {
+    return withRuns(kernel, [&](auto runs) {
         char16_t* out = dst;
-        return decodeUtf8<decltype(ascii)>(p, p + size, out, dst + capacity)
+        return decodeUtf8<decltype(runs)>(p, p + size, out, dst + capacity)
                    ? static_cast<std::size_t>(out - dst)
                    : 0;
     });

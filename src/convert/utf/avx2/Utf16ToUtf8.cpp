@@ -6,13 +6,13 @@
 // steps. A round with pairs goes in blocks of eight: four aligned pairs
 // have a shuffle of their own, any other such block goes a code point at a
 // time.
-#include "Avx2.h"
+#include "utf/avx2/Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
-#include "AsciiKernels.h"
-#include "PackTables.h"
-#include "Prefetch.h"
-#include "Utf16Encoder.h"
+#include "utf/avx2/PackTables.h"
+#include "utf/avx2/Prefetch.h"
+#include "utf/scalar/Utf16ToUtf8.h"
+#include "utf/sse2/Runs.h"
 
 #include <immintrin.h>
 
@@ -272,7 +272,7 @@ VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
         }
     }
     const std::size_t rest = static_cast<std::size_t>(end - p);
-    return bytes - 3 * rest + measureUtf16<Sse2Ascii>(p, end);
+    return bytes - 3 * rest + measureUtf16<Sse2Runs>(p, end);
 }
 
 VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
@@ -332,7 +332,7 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
         }
         p += encodeBlock(p, end, out);
     }
-    if (!encodeUtf16<Sse2Ascii>(p, end, out, outEnd)) {
+    if (!encodeUtf16<Sse2Runs>(p, end, out, outEnd)) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

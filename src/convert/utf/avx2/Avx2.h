@@ -15,6 +15,9 @@
 #if defined(VDI_UTF_HAVE_AVX2)
 namespace vdi::utf::avx2 {
 
+// Whether this CPU runs the AVX2 kernels: every feature they are compiled for.
+bool cpuRuns() noexcept;
+
 // Shorter texts, in bytes or code units, are not worth the AVX2 kernels'
 // set-up: they go the SSE2 way, which is where the kernels would hand them.
 inline constexpr std::size_t kShortest = 64;

@@ -1,9 +1,10 @@
-// UTF-8 to UTF-16 a sequence at a time, with runs of ASCII handed to a
-// kernel. It serves whole texts on CPUs without wide vectors, and the
-// ill-formed stretches and last bytes of a text for the vector kernels.
+// UTF-8 to UTF-16 a sequence at a time: the reference conversion. Runs of
+// ASCII go to the kernel's steps (`Runs`, see Runs.h). It converts whole
+// texts for the portable and SSE2 kernels, and the ill-formed stretches and
+// last bytes of a text for the wider ones.
 #pragma once
 
-#include "Utf8Sequence.h"
+#include "utf/scalar/Utf8Sequence.h"
 
 #include <cstddef>
 
@@ -32,11 +33,11 @@ inline bool appendUtf16(char32_t codePoint, char16_t*& out, char16_t* outEnd) no
 }
 
 // The UTF-16 length of [p, end).
-template <typename Ascii>
+template <typename Runs>
 std::size_t measureUtf8(const unsigned char* p, const unsigned char* end) noexcept {
     std::size_t units = 0;
     while (p != end) {
-        const std::size_t ascii = Ascii::run(p, static_cast<std::size_t>(end - p));
+        const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
         p += ascii;
         units += ascii;
         while (p != end && *p >= 0x80) {
@@ -50,15 +51,15 @@ std::size_t measureUtf8(const unsigned char* p, const unsigned char* end) noexce
 
 // Converts [p, end) to [out, outEnd), moving out past what it writes; false
 // where the result does not fit.
-template <typename Ascii>
+template <typename Runs>
 bool decodeUtf8(const unsigned char* p, const unsigned char* end, char16_t*& out,
                 char16_t* outEnd) noexcept {
     while (p != end) {
-        const std::size_t ascii = Ascii::run(p, static_cast<std::size_t>(end - p));
+        const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
         if (ascii > static_cast<std::size_t>(outEnd - out)) {
             return false;
         }
-        Ascii::widen(p, ascii, out);
+        Runs::widenAscii(p, ascii, out);
         p += ascii;
         out += ascii;
         while (p != end && *p >= 0x80) {

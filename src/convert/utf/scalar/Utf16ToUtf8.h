@@ -1,7 +1,7 @@
-// UTF-16 to UTF-8 a code point at a time, with runs of ASCII and stretches
-// without surrogates handed to a kernel. It serves whole texts on CPUs
-// without wide vectors, and surrogates and the last units of a text for the
-// vector kernels.
+// UTF-16 to UTF-8 a code point at a time: the reference conversion. Runs of
+// ASCII and stretches without surrogates go to the kernel's steps (`Runs`,
+// see Runs.h). It converts whole texts for the portable and SSE2 kernels,
+// and surrogates and the last units of a text for the wider ones.
 #pragma once
 
 #include <cstddef>
@@ -60,12 +60,12 @@ inline void encode(char32_t value, std::size_t length, unsigned char* out) noexc
 }
 
 // The UTF-8 length of [p, end).
-template <typename Kernel>
+template <typename Runs>
 std::size_t measureUtf16(const char16_t* p, const char16_t* end) noexcept {
     std::size_t bytes = 0;
     while (p != end) {
         std::size_t taken = 0;
-        bytes += Kernel::bmpLength(p, static_cast<std::size_t>(end - p), taken);
+        bytes += Runs::bmpUtf8Length(p, static_cast<std::size_t>(end - p), taken);
         p += taken;
         if (taken == 0) {
             const Scalar scalar = readScalar(p, end);
@@ -92,15 +92,15 @@ inline std::size_t encodeOne(const char16_t* p, const char16_t* end, unsigned ch
 
 // Converts [p, end) to [out, outEnd), moving out past what it writes; false
 // where the result does not fit.
-template <typename Kernel>
+template <typename Runs>
 bool encodeUtf16(const char16_t* p, const char16_t* end, unsigned char*& out,
                  unsigned char* outEnd) noexcept {
     while (p != end) {
-        const std::size_t ascii = Kernel::run(p, static_cast<std::size_t>(end - p));
+        const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
         if (ascii > static_cast<std::size_t>(outEnd - out)) {
             return false;
         }
-        Kernel::narrow(p, ascii, out);
+        Runs::narrowAscii(p, ascii, out);
         p += ascii;
         out += ascii;
         while (p != end && *p >= 0x80) {

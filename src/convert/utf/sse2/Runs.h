@@ -1,82 +1,23 @@
-// Kernels for runs of ASCII, the bulk of most real text: how long a run is,
-// and widening or narrowing it. Each kernel set has the same functions; the
-// converter is written once over them.
+// The SSE2 kernel's steps over runs (see scalar/Runs.h): SSE2 is the
+// x86-64 baseline, so every x86-64 build has them.
 #pragma once
 
-#include "Utf.h"
+#include "utf/scalar/Runs.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define VDI_UTF_HAVE_SSE2 1
 #endif
 
+#if defined(VDI_UTF_HAVE_SSE2)
 namespace vdi::utf {
 
-// Portable: eight bytes or four code units at a time.
-struct ScalarAscii {
-    static std::size_t run(const unsigned char* p, std::size_t n) noexcept {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080u) != 0) {
-                break;
-            }
-        }
-        while (i < n && p[i] < 0x80) {
-            ++i;
-        }
-        return i;
-    }
-
-    static std::size_t run(const char16_t* p, std::size_t n) noexcept {
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0xFF80FF80FF80FF80u) != 0) {
-                break;
-            }
-        }
-        while (i < n && p[i] < 0x80) {
-            ++i;
-        }
-        return i;
-    }
-
-    static void widen(const unsigned char* p, std::size_t n, char16_t* out) noexcept {
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = p[i];
-        }
-    }
-
-    static void narrow(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = static_cast<unsigned char>(p[i]);
-        }
-    }
-
-    // The UTF-8 length of the leading units that are no surrogates; `taken`
-    // says how many units that was.
-    static std::size_t bmpLength(const char16_t* p, std::size_t n, std::size_t& taken) noexcept {
-        std::size_t bytes = 0;
-        std::size_t i = 0;
-        for (; i < n && (p[i] < 0xD800 || p[i] > 0xDFFF); ++i) {
-            bytes += p[i] < 0x80 ? 1 : p[i] < 0x800 ? 2 : 3;
-        }
-        taken = i;
-        return bytes;
-    }
-};
-
-#if defined(VDI_UTF_HAVE_SSE2)
-// x86's baseline: sixteen bytes or eight code units at a time.
-struct Sse2Ascii {
-    static std::size_t run(const unsigned char* p, std::size_t n) noexcept {
+// Sixteen bytes or eight code units at a time.
+struct Sse2Runs {
+    static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
         std::size_t i = 0;
         for (; i + 16 <= n; i += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -85,10 +26,10 @@ struct Sse2Ascii {
                 return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
             }
         }
-        return i + ScalarAscii::run(p + i, n - i);
+        return i + ScalarRuns::asciiLength(p + i, n - i);
     }
 
-    static std::size_t run(const char16_t* p, std::size_t n) noexcept {
+    static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
         const __m128i limit = _mm_set1_epi16(0x7F);
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -102,10 +43,10 @@ struct Sse2Ascii {
                 return i + first / 2;
             }
         }
-        return i + ScalarAscii::run(p + i, n - i);
+        return i + ScalarRuns::asciiLength(p + i, n - i);
     }
 
-    static void widen(const unsigned char* p, std::size_t n, char16_t* out) noexcept {
+    static void widenAscii(const unsigned char* p, std::size_t n, char16_t* out) noexcept {
         const __m128i zero = _mm_setzero_si128();
         std::size_t i = 0;
         for (; i + 16 <= n; i += 16) {
@@ -114,22 +55,23 @@ struct Sse2Ascii {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8),
                              _mm_unpackhi_epi8(block, zero));
         }
-        ScalarAscii::widen(p + i, n - i, out + i);
+        ScalarRuns::widenAscii(p + i, n - i, out + i);
     }
 
-    static void narrow(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
+    static void narrowAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
         std::size_t i = 0;
         for (; i + 16 <= n; i += 16) {
             const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
         }
-        ScalarAscii::narrow(p + i, n - i, out + i);
+        ScalarRuns::narrowAscii(p + i, n - i, out + i);
     }
 
     // Eight units a block: each takes one byte, one more from U+0080 and
     // another from U+0800, as long as the block holds no surrogate.
-    static std::size_t bmpLength(const char16_t* p, std::size_t n, std::size_t& taken) noexcept {
+    static std::size_t bmpUtf8Length(const char16_t* p, std::size_t n,
+                                     std::size_t& taken) noexcept {
         const __m128i zero = _mm_setzero_si128();
         const __m128i surrogateMask = _mm_set1_epi16(static_cast<short>(0xF800));
         const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
@@ -160,25 +102,11 @@ struct Sse2Ascii {
             bytes += lane;
         }
         std::size_t rest = 0;
-        bytes += ScalarAscii::bmpLength(p + i, n - i < 8 ? n - i : 8, rest);
+        bytes += ScalarRuns::bmpUtf8Length(p + i, n - i < 8 ? n - i : 8, rest);
         taken = i + rest;
         return bytes;
     }
 };
-#endif
-
-// Calls body with the ASCII kernel set for `kernel`: SSE2's for SSE2 and
-// for AVX2 (whose CPUs all have SSE2), the portable one for the portable
-// kernel and where the build has no SSE2.
-template <typename Body>
-auto withKernel(Kernel kernel, Body body) noexcept {
-#if defined(VDI_UTF_HAVE_SSE2)
-    if (kernel != Kernel::scalar) {
-        return body(Sse2Ascii{});
-    }
-#endif
-    (void)kernel;
-    return body(ScalarAscii{});
-}
 
 }  // namespace vdi::utf
+#endif

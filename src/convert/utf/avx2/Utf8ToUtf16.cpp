@@ -5,14 +5,14 @@
 // they are all three-byte sequences, as in Chinese and Japanese; a chunk with
 // four-byte sequences goes in windows of up to twelve bytes through shuffle
 // tables. A fault, and the last bytes of the text, go a sequence at a time.
-#include "Avx2.h"
+#include "utf/avx2/Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
-#include "AsciiKernels.h"
-#include "PackTables.h"
-#include "Prefetch.h"
-#include "Utf8Decoder.h"
-#include "Utf8WindowTables.h"
+#include "utf/avx2/PackTables.h"
+#include "utf/avx2/Prefetch.h"
+#include "utf/avx2/Utf8ToUtf16WindowTables.h"
+#include "utf/scalar/Utf8ToUtf16.h"
+#include "utf/sse2/Runs.h"
 
 #include <immintrin.h>
 
@@ -353,7 +353,7 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
             }
         }
     }
-    return units + measureUtf8<Sse2Ascii>(p, end);
+    return units + measureUtf8<Sse2Runs>(p, end);
 }
 
 VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
@@ -392,7 +392,7 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
             }
         }
     }
-    if (!decodeUtf8<Sse2Ascii>(p, end, out, outEnd)) {
+    if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

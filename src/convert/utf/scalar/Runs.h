@@ -1,0 +1,72 @@
+// The portable kernel's steps over runs of text that need no decoding one
+// sequence at a time: how long a run of ASCII is, widening or narrowing it,
+// and the UTF-8 length of a stretch of UTF-16 without surrogates. Each
+// kernel has a struct of the same steps; the sequence-at-a-time loops in
+// this folder are written once over them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace vdi::utf {
+
+// Eight bytes or four code units at a time.
+struct ScalarRuns {
+    static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080u) != 0) {
+                break;
+            }
+        }
+        while (i < n && p[i] < 0x80) {
+            ++i;
+        }
+        return i;
+    }
+
+    static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0xFF80FF80FF80FF80u) != 0) {
+                break;
+            }
+        }
+        while (i < n && p[i] < 0x80) {
+            ++i;
+        }
+        return i;
+    }
+
+    static void widenAscii(const unsigned char* p, std::size_t n, char16_t* out) noexcept {
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = p[i];
+        }
+    }
+
+    static void narrowAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = static_cast<unsigned char>(p[i]);
+        }
+    }
+
+    // The UTF-8 length of the leading units that are no surrogates; `taken`
+    // says how many units that was.
+    static std::size_t bmpUtf8Length(const char16_t* p, std::size_t n,
+                                     std::size_t& taken) noexcept {
+        std::size_t bytes = 0;
+        std::size_t i = 0;
+        for (; i < n && (p[i] < 0xD800 || p[i] > 0xDFFF); ++i) {
+            bytes += p[i] < 0x80 ? 1 : p[i] < 0x800 ? 2 : 3;
+        }
+        taken = i;
+        return bytes;
+    }
+};
+
+}  // namespace vdi::utf
