@@ -166,7 +166,7 @@ TEST_F(PlatformDifferences, Utf8ToUtf16DiffersOnlyInKnownWays) {
                 const std::string klass = classifyUtf8(text, platform, own);
                 EXPECT_FALSE(klass.empty()) << "input " << hex(text) << "\nplatform "
                                             << hex(platform) << "\nown      " << hex(own);
-                count(klass, hex(text));
+                count(klass, hex(text) + " -> " + hex(platform) + ", own " + hex(own));
             }
         }
     }
