@@ -9,18 +9,10 @@
 #include "utf/Utf.h"
 #include "utf/avx2/Avx2.h"
 
-#if defined(VDI_UTF_HAVE_AVX2) && !(defined(__AVX2__) && defined(__POPCNT__))
-#if __has_include(<sys/platform/x86.h>)
-// The header is written for C; clang's C++ has no _Bool.
-#if defined(__clang__)
-#define _Bool bool
-#endif
-#include <sys/platform/x86.h>
-#if defined(__clang__)
-#undef _Bool
-#endif
+#if defined(VDI_UTF_HAVE_AVX2) && !(defined(__AVX2__) && defined(__POPCNT__)) && \
+    defined(VDI_UTF_LOADER_CPU_FEATURES)
+#include "utf/avx2/LoaderCpuFeatures.h"
 #define VDI_UTF_ASK_LOADER 1
-#endif
 #endif
 
 namespace vdi::utf {
@@ -45,8 +37,7 @@ bool avx2::cpuRuns() noexcept {
 #if defined(__AVX2__) && defined(__POPCNT__)
     return true;
 #elif defined(VDI_UTF_ASK_LOADER)
-    // Every feature the kernel is compiled for.
-    return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT);
+    return vdi_utf_avx2_active() != 0;
 #else
     return false;  // no way to ask without state of our own
 #endif
