@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace ATL {
 
@@ -114,4 +115,12 @@ private:
     PCXSTR m_pszData;
 };
 
+// The wide string: UTF-16 code units. They are wchar_t where it is 16 bits
+// wide, as on Windows; elsewhere this stand-in takes char16_t, so that the
+// units stay UTF-16.
+using WideUnit = std::conditional_t<sizeof(wchar_t) == 2, wchar_t, char16_t>;
+using CAtlStringW = CStringT<WideUnit, StrTraitATL<WideUnit, ChTraitsCRT<WideUnit>>>;
+
 }  // namespace ATL
+
+using CStringW = ATL::CAtlStringW;

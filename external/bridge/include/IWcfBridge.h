@@ -2,7 +2,7 @@
 // holds GUID text, an `eid` member EID text, both in the framework's form.
 #pragma once
 
-#include <vdi/WideString.h>
+#include <atlstr.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,44 +10,44 @@
 namespace IWcfBridge {
 
 struct DesktopPool {
-    WideString guid;
-    WideString name;
-    WideString description;
+    CStringW guid;
+    CStringW name;
+    CStringW description;
     std::int32_t desktopCount;
     bool enabled;
 };
 
 struct VirtualEnvironmentInfo {
-    WideString guid;
-    WideString eid;
-    WideString name;
-    WideString version;
+    CStringW guid;
+    CStringW eid;
+    CStringW name;
+    CStringW version;
 };
 
 struct VirtualizationHost {
-    WideString eid;
-    WideString name;
-    WideString address;
+    CStringW eid;
+    CStringW name;
+    CStringW address;
     std::int32_t state;
 };
 
 struct ManagedDesktop {
-    WideString name;
-    WideString dnsName;
-    WideString poolGuid;
-    WideString hostEid;
-    WideString assignedUser;
-    WideString ipAddress;
-    WideString operatingSystem;
+    CStringW name;
+    CStringW dnsName;
+    CStringW poolGuid;
+    CStringW hostEid;
+    CStringW assignedUser;
+    CStringW ipAddress;
+    CStringW operatingSystem;
     std::int32_t state;
     std::int32_t powerState;
     bool maintenanceMode;
-    WideString eid;
-    WideString agentVersion;
+    CStringW eid;
+    CStringW agentVersion;
 };
 
 // Callers on 32-bit Windows depend on where `eid` lies in a managed desktop.
 static_assert(sizeof(void*) != 4 || offsetof(ManagedDesktop, eid) == 40);
-static_assert(sizeof(WideString) == sizeof(void*));
+static_assert(sizeof(CStringW) == sizeof(void*));
 
 }  // namespace IWcfBridge
