@@ -6,6 +6,12 @@
 // steps. A round with pairs goes in blocks of eight: four aligned pairs
 // have a shuffle of their own, any other such block goes a code point at a
 // time.
+//
+// The shape is that of the published vector transcoders (Lemire and Keiser,
+// "Transcoding billions of Unicode characters per second with SIMD
+// instructions", 2022): classify a block of units by the bytes they need,
+// compute every byte of every unit at its widest, and pack the bytes wanted
+// with a shuffle chosen by that classification (PackTables.h).
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
@@ -87,7 +93,12 @@ VDI_AVX2_INLINE void encodeThreeByteOnly(__m128i units, unsigned char* out) noex
     const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), six), trail);
     const __m128i last = _mm_or_si128(_mm_and_si128(units, six), trail);
     const __m128i leadMiddle = _mm_or_si128(lead, _mm_slli_epi16(middle, 8));
-    // Output byte 3i + j takes byte j of unit i's [lead, middle] or its last.
+    // Output byte 3i + j takes byte j of unit i's [lead, middle] or its last
+    // (L, M, T below; -1 gives a zero byte, which the OR fills).
+    //   front, bytes 0..15:  L0 M0 T0 L1 M1 T1 L2 M2 T2 L3 M3 T3 L4 M4 T4 L5
+    //   back, bytes 16..23:  M5 T5 L6 M6 T6 L7 M7 T7
+    // [lead, middle] of unit i are bytes 2i and 2i + 1 of leadMiddle, the
+    // last byte is byte 2i of last.
     const __m128i front = _mm_or_si128(
         _mm_shuffle_epi8(leadMiddle,
                          _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10)),

@@ -5,6 +5,13 @@
 // they are all three-byte sequences, as in Chinese and Japanese; a chunk with
 // four-byte sequences goes in windows of up to twelve bytes through shuffle
 // tables. A fault, and the last bytes of the text, go a sequence at a time.
+//
+// Validation follows Keiser and Lemire's nibble lookups (see faults()). The
+// windows follow Lemire and Keiser's transcoder ("Transcoding billions of
+// Unicode characters per second with SIMD instructions", 2022): a mask of
+// where the sequences in the next twelve bytes end picks a shuffle that
+// puts each sequence in a lane of its own, and the bits are then moved into
+// place by the same few shifts for every lane.
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
@@ -38,48 +45,106 @@ VDI_AVX2_INLINE __m256i table(std::int8_t t0, std::int8_t t1, std::int8_t t2, st
                             t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15);
 }
 
-// Nonzero bytes where `input`, following `before`, breaks UTF-8. Each byte
-// is judged with the one before it by three nibble lookups, each giving the
-// faults its nibble allows; a fault is where all three agree. Continuation
-// bytes that a three- or four-byte lead calls for are checked apart.
+// Nonzero bytes where `input`, following `before`, breaks UTF-8.
+//
+// This is the validation by nibble lookups of Keiser and Lemire ("Validating
+// UTF-8 in less than one instruction per byte", 2021). Every byte is judged
+// together with the byte before it. Each kind of fault a pair of bytes can
+// show has a bit; three tables, indexed by the high nibble of the earlier
+// byte, its low nibble and the high nibble of the later byte, give for each
+// nibble the faults that nibble is consistent with. A fault is where all
+// three tables agree on a bit. One kind of pair cannot be judged from two
+// bytes alone: two continuation bytes in a row are right exactly when a
+// three- or four-byte lead stands two or three bytes back, which is checked
+// apart and cancels that bit.
+//
 // A chunk that starts at a sequence takes zeros as `before`. A sequence cut
 // short by the end of `input` is not a fault here.
 VDI_AVX2_INLINE __m256i faults(__m256i input, __m256i before) noexcept {
-    constexpr std::int8_t tooShort = 1 << 0;      // lead, then no continuation
-    constexpr std::int8_t tooLong = 1 << 1;       // ASCII, then a continuation
-    constexpr std::int8_t overlong3 = 1 << 2;     // E0 80..9F
-    constexpr std::int8_t tooLarge = 1 << 3;      // F4 90..BF, F5..FF
-    constexpr std::int8_t surrogate = 1 << 4;     // ED A0..BF
-    constexpr std::int8_t overlong2 = 1 << 5;     // C0, C1
-    constexpr std::int8_t tooLarge1000 = 1 << 6;  // F5..FF 80..8F
-    constexpr std::int8_t overlong4 = 1 << 6;     // F0 80..8F
-    constexpr std::int8_t twoConts = static_cast<std::int8_t>(1 << 7);
+    // The kinds of fault, as pairs [earlier byte] [later byte].
+    constexpr std::int8_t tooShort = 1 << 0;      // [lead] [not a continuation]
+    constexpr std::int8_t tooLong = 1 << 1;       // [ASCII] [continuation]
+    constexpr std::int8_t overlong3 = 1 << 2;     // [E0] [80..9F]
+    constexpr std::int8_t tooLarge = 1 << 3;      // [F4] [90..BF], [F5..FF] [any]
+    constexpr std::int8_t surrogate = 1 << 4;     // [ED] [A0..BF]
+    constexpr std::int8_t overlong2 = 1 << 5;     // [C0 or C1] [continuation]
+    constexpr std::int8_t tooLarge1000 = 1 << 6;  // [F5..FF] [80..8F]
+    constexpr std::int8_t overlong4 = 1 << 6;     // [F0] [80..8F]; shares a bit with the above
+    constexpr std::int8_t twoConts =
+        static_cast<std::int8_t>(1 << 7);  // [continuation] [continuation]
+    // A low nibble says nothing about these: every low nibble allows them.
     constexpr std::int8_t carry = tooShort | tooLong | twoConts;
+    constexpr std::int8_t large = carry | tooLarge | tooLarge1000;
+    // A continuation byte as the later byte may complete any of these.
+    constexpr std::int8_t cont = tooLong | overlong2 | twoConts;
 
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i prev1 = previous<1>(input, before);
-    const __m256i byte1High = _mm256_shuffle_epi8(
-        table(tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, twoConts,
-              twoConts, twoConts, twoConts, tooShort | overlong2, tooShort,
-              tooShort | overlong3 | surrogate, tooShort | tooLarge | tooLarge1000 | overlong4),
+    // clang-format off
+    // The earlier byte's high nibble: which kind of byte it is.
+    const __m256i byte1High = _mm256_shuffle_epi8(table(
+        tooLong,   // 0_: ASCII
+        tooLong,   // 1_
+        tooLong,   // 2_
+        tooLong,   // 3_
+        tooLong,   // 4_
+        tooLong,   // 5_
+        tooLong,   // 6_
+        tooLong,   // 7_
+        twoConts,  // 8_: a continuation
+        twoConts,  // 9_
+        twoConts,  // A_
+        twoConts,  // B_
+        tooShort | overlong2,                              // C_: two-byte lead, C0 and C1 overlong
+        tooShort,                                          // D_: two-byte lead
+        tooShort | overlong3 | surrogate,                  // E_: three-byte lead, E0 and ED special
+        tooShort | tooLarge | tooLarge1000 | overlong4),   // F_: four-byte lead, F0 and F4.. special
         _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
-    constexpr std::int8_t large = carry | tooLarge | tooLarge1000;
-    const __m256i byte1Low =
-        _mm256_shuffle_epi8(table(carry | overlong3 | overlong2 | overlong4, carry | overlong2,
-                                  carry, carry, carry | tooLarge, large, large, large, large, large,
-                                  large, large, large, large | surrogate, large, large),
-                            _mm256_and_si256(prev1, nibble));
-    constexpr std::int8_t cont = tooLong | overlong2 | twoConts;
-    const __m256i byte2High = _mm256_shuffle_epi8(
-        table(tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
-              cont | overlong3 | tooLarge1000 | overlong4, cont | overlong3 | tooLarge,
-              cont | surrogate | tooLarge, cont | surrogate | tooLarge, tooShort, tooShort,
-              tooShort, tooShort),
+    // The earlier byte's low nibble: which lead it is, where that matters.
+    const __m256i byte1Low = _mm256_shuffle_epi8(table(
+        carry | overlong3 | overlong2 | overlong4,  // _0: C0, E0, F0
+        carry | overlong2,                          // _1: C1
+        carry,                                      // _2
+        carry,                                      // _3
+        carry | tooLarge,                           // _4: F4
+        large,                                      // _5: F5 and up are too large
+        large,                                      // _6
+        large,                                      // _7
+        large,                                      // _8
+        large,                                      // _9
+        large,                                      // _A
+        large,                                      // _B
+        large,                                      // _C
+        large | surrogate,                          // _D: ED
+        large,                                      // _E
+        large),                                     // _F
+        _mm256_and_si256(prev1, nibble));
+    // The later byte's high nibble: a continuation, and which range of them.
+    const __m256i byte2High = _mm256_shuffle_epi8(table(
+        tooShort,  // 0_: ASCII after a lead
+        tooShort,  // 1_
+        tooShort,  // 2_
+        tooShort,  // 3_
+        tooShort,  // 4_
+        tooShort,  // 5_
+        tooShort,  // 6_
+        tooShort,  // 7_
+        cont | overlong3 | tooLarge1000 | overlong4,  // 8_: 80..8F
+        cont | overlong3 | tooLarge,                  // 9_: 90..9F
+        cont | surrogate | tooLarge,                  // A_: A0..AF
+        cont | surrogate | tooLarge,                  // B_: B0..BF
+        tooShort,  // C_: a lead after a lead
+        tooShort,  // D_
+        tooShort,  // E_
+        tooShort), // F_
         _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
+    // clang-format on
     const __m256i single = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
 
     // The second and third byte after a lead of three or four bytes must be
-    // continuations: their 0x80 bit cancels the twoConts fault.
+    // continuations: their 0x80 bit cancels the twoConts fault. Two bytes
+    // back, E0 and up leave a nonzero byte after subtracting 0x60 with
+    // saturation (its 0x80 bit set); three bytes back, F0 and up after 0x70.
     const __m256i third = _mm256_subs_epu8(previous<2>(input, before), _mm256_set1_epi8(0x60));
     const __m256i fourth = _mm256_subs_epu8(previous<3>(input, before), _mm256_set1_epi8(0x70));
     const __m256i mustContinue =

@@ -24,6 +24,16 @@ struct Window {
     std::uint8_t units;     // code units written
 };
 
+// The rows of kWindows, by shape and the lengths of their sequences:
+//   0..63     six sequences of one or two bytes: bit k of the row's offset
+//             says sequence k has two bytes;
+//   64..191   seven such sequences, likewise;
+//   192..447  eight such sequences, likewise;
+//   448..528  four sequences of one to three bytes: base-3 digit k of the
+//             row's offset (least significant first) is sequence k's length
+//             less one;
+//   529..592  three sequences of one to four bytes: base-4 digit k likewise.
+// kSteps maps each twelve-bit mask of sequence ends to its row.
 inline constexpr std::uint8_t kZero = 0x80;                   // a shuffle index that yields zero
 inline constexpr std::size_t kTwoByteBase[3] = {0, 64, 192};  // six, seven, eight sequences
 inline constexpr std::size_t kThreeByteBase = 448;
