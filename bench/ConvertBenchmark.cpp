@@ -5,6 +5,8 @@
 // and turn the JSON into a table and a chart with bench/report.py.
 #include <vdi/Convert.h>
 
+#include "utf/Utf.h"
+
 #include "Corpus.h"
 #include "CountingAllocator.h"
 #include "Peers.h"
@@ -116,6 +118,29 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
     if (!withPeers) {
         return true;
     }
+    // Each kernel this CPU runs, in the same two passes into an exact room.
+    for (const vdi::utf::KernelInfo& info : vdi::utf::kKernels) {
+        if (!vdi::utf::isSupported(info.kernel)) {
+            continue;
+        }
+        const vdi::utf::Kernel kernel = info.kernel;
+        add("utf8_to_utf16", label, std::string("kernel_") + info.name, [=](benchmark::State& s) {
+            timeIt(s, bytes8, [&] {
+                const std::size_t n = vdi::utf::utf16Length(utf8.data(), utf8.size() + 1, kernel);
+                std::u16string out(n, u'\0');
+                vdi::utf::utf8ToUtf16(utf8.data(), utf8.size() + 1, out.data(), n, kernel);
+                return out;
+            });
+        });
+        add("utf16_to_utf8", label, std::string("kernel_") + info.name, [=](benchmark::State& s) {
+            timeIt(s, bytes16, [&] {
+                const std::size_t n = vdi::utf::utf8Length(utf16.data(), utf16.size() + 1, kernel);
+                std::string out(n, '\0');
+                vdi::utf::utf16ToUtf8(utf16.data(), utf16.size() + 1, out.data(), n, kernel);
+                return out;
+            });
+        });
+    }
     add("utf8_to_utf16", label, "icu_one_pass", [=](benchmark::State& s) {
         timeIt(s, bytes8, [&] { return vdi::bench::icuOnePassToUtf16(utf8); });
     });
@@ -175,6 +200,7 @@ int main(int argc, char** argv) {
     if (!ok) {
         return 1;
     }
+    benchmark::AddCustomContext("kernel", vdi::utf::kernelInfo(vdi::utf::bestKernel()).name);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
