@@ -1,25 +1,34 @@
-# Install rules and the exported package: find_package(VdiInterop) gives vdi::interop.
+# Install rules: the library, its headers, its CMake package
+# (find_package(VdiInterop) gives vdi::interop), a pkg-config file and the
+# licence. The outside components are not installed: the package finds them
+# again where the user has them (TQX_ROOT, ATL_ROOT, IWCFBRIDGE_ROOT).
 include(CMakePackageConfigHelpers)
 
 set(vdi_config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/VdiInterop")
 
-install(TARGETS vdiinterop TQXCore TQXFunctionalityCore vdi_external_headers tqx_headers
-  EXPORT VdiInteropTargets
+install(TARGETS vdiinterop EXPORT VdiInteropTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY "${PROJECT_BINARY_DIR}/generated/" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES external/atl/atlstr.h external/bridge/include/IWcfBridge.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY external/tqx/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES "${PROJECT_BINARY_DIR}/generated/vdi/export.h"
+  "${PROJECT_BINARY_DIR}/generated/vdi/Version.h" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vdi)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The C++ runtime the DLL was built with, beside it, as Windows loads it.
+if(MINGW)
+  install(FILES ${VDI_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 install(EXPORT VdiInteropTargets NAMESPACE vdi:: DESTINATION ${vdi_config_dir})
-
 configure_package_config_file(cmake/VdiInteropConfig.cmake.in
   "${PROJECT_BINARY_DIR}/VdiInteropConfig.cmake" INSTALL_DESTINATION ${vdi_config_dir})
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/VdiInteropConfigVersion.cmake"
   COMPATIBILITY SameMajorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/VdiInteropConfig.cmake"
-  "${PROJECT_BINARY_DIR}/VdiInteropConfigVersion.cmake" DESTINATION ${vdi_config_dir})
+  "${PROJECT_BINARY_DIR}/VdiInteropConfigVersion.cmake"
+  cmake/FindTQX.cmake cmake/FindATL.cmake cmake/FindIWcfBridge.cmake
+  DESTINATION ${vdi_config_dir})
+
+configure_file(cmake/vdiinterop.pc.in "${PROJECT_BINARY_DIR}/vdiinterop.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/vdiinterop.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -5,7 +5,9 @@
 # concurrency tests under ThreadSanitizer, clang-tidy, and each fuzz target
 # for VDI_FUZZ_SECONDS (default 60) from its seed corpus; then the 32-bit
 # Windows DLL with mingw-w64 and the test suite on it under Wine
-# (scripts/test-windows.sh, which installs what it needs when run as root).
+# (scripts/test-windows.sh, which installs what it needs when run as root);
+# last, both builds against the stand-ins installed apart from the library,
+# as real outside components are (scripts/test-seam.sh).
 # Each step is also a CMake workflow preset: cmake --workflow --preset <name>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,5 +56,6 @@ fuzz() {
 step "fuzz targets, ${fuzz_seconds} s each" fuzz
 
 step "32-bit Windows DLL, tests under Wine" scripts/test-windows.sh
+step "against outside components installed apart, natively and for Windows" scripts/test-seam.sh
 
 echo "==> every step passed in $((SECONDS - started)) s"

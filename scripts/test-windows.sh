@@ -4,27 +4,9 @@
 # when they are missing and this runs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-if ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
-    if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
-        echo "needs i686-w64-mingw32-g++-posix and wine (Debian: g++-mingw-w64-i686-posix," \
-             "wine, wine32:i386); run as root to have them installed" >&2
-        exit 1
-    fi
-    dpkg --add-architecture i386
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        g++-mingw-w64-i686-posix wine wine32:i386 >/dev/null
-fi
+source scripts/windows-tools.sh
 
 cmake --preset mingw
 cmake --build --preset mingw
-
-# Wine's helper processes would hold CTest's output open: start the server
-# and the prefix first, and stop them whatever happens.
-export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$PWD/build/mingw/wineprefix"
-mkdir -p "$WINEPREFIX"
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wineserver -p
-wineboot --init >build/mingw/wineboot.log 2>&1 || true
+start_wine
 ctest --preset mingw

@@ -1,7 +1,12 @@
 # Installs the built library into a fresh prefix, then configures, builds and
-# runs the consumer project against it with find_package(VdiInterop).
+# runs the consumer project against it with find_package(VdiInterop), as a
+# user would. The outside components come from the roots given, or else our
+# stand-ins are built and installed into a prefix of their own, as a third
+# party's installation would be.
 #   cmake -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch> -DSOURCE_DIR=<consumer>
-#         -DCXX=<compiler> [-DCXX_FLAGS=...] [-DEXE_LINKER_FLAGS=...] [-DCONFIG=<config>]
+#         -DSTANDINS_DIR=<external/> -DCXX=<compiler> [-DCXX_FLAGS=...]
+#         [-DEXE_LINKER_FLAGS=...] [-DCONFIG=<config>] [-DTOOLCHAIN=<file>]
+#         [-DEMULATOR=<program>] [-DEXE_SUFFIX=.exe] [-DTQX_ROOT=... -DATL_ROOT=... -DIWCFBRIDGE_ROOT=...]
 #         -P RunConsumer.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
@@ -14,12 +19,65 @@ function(run)
   endif()
 endfunction()
 
+set(tools "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+  "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}" "-DCMAKE_SHARED_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
+if(TOOLCHAIN)
+  list(APPEND tools "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
+endif()
 if(CONFIG)
   set(config_args --config ${CONFIG})
+  list(APPEND tools "-DCMAKE_BUILD_TYPE=${CONFIG}")
 endif()
+
+if(NOT TQX_ROOT)
+  set(components "${WORK_DIR}/components")
+  run(${CMAKE_COMMAND} -S "${STANDINS_DIR}" -B "${WORK_DIR}/standins" ${tools})
+  run(${CMAKE_COMMAND} --build "${WORK_DIR}/standins" ${config_args})
+  run(${CMAKE_COMMAND} --install "${WORK_DIR}/standins" --prefix "${components}" ${config_args})
+  # Found through CMAKE_PREFIX_PATH alone, as installed packages are.
+  set(search "${prefix};${components}")
+  set(roots "")
+else()
+  set(search "${prefix}")
+  set(roots "-DTQX_ROOT=${TQX_ROOT}" "-DATL_ROOT=${ATL_ROOT}" "-DIWCFBRIDGE_ROOT=${IWCFBRIDGE_ROOT}")
+  set(components "${TQX_ROOT}")
+endif()
+
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" ${config_args})
-run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" "-DCMAKE_PREFIX_PATH=${prefix}"
-    "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-    "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
-run(${CMAKE_COMMAND} --build "${WORK_DIR}/build")
-run("${WORK_DIR}/build/consumer")
+foreach(file IN ITEMS include/vdi/Version.h lib/pkgconfig/vdiinterop.pc share/doc/VdiInterop/LICENSE)
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "the installed package lacks ${file}")
+  endif()
+endforeach()
+# Only the library installs: none of the outside components.
+file(GLOB_RECURSE strays RELATIVE "${prefix}" "${prefix}/*TQXCore*" "${prefix}/*TQXFunctionalityCore*"
+  "${prefix}/*atlstr.h" "${prefix}/*IWcfBridge.h" "${prefix}/include/tqx/*")
+if(strays)
+  message(FATAL_ERROR "the installed package holds outside components: ${strays}")
+endif()
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(PKG_CONFIG AND NOT TOOLCHAIN)
+  set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+  execute_process(COMMAND ${PKG_CONFIG} --cflags --libs vdiinterop OUTPUT_VARIABLE flags
+    RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed OR NOT flags MATCHES "-lvdiinterop")
+    message(FATAL_ERROR "pkg-config does not give the library: ${flags}")
+  endif()
+  message(STATUS "pkg-config: ${flags}")
+endif()
+# A list does not survive the command line here: an initial cache carries it.
+file(WRITE "${WORK_DIR}/search.cmake" "set(CMAKE_PREFIX_PATH \"${search}\" CACHE PATH \"\")\n")
+run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" ${tools}
+  -C "${WORK_DIR}/search.cmake" ${roots})
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/build" ${config_args})
+
+# On Windows a program finds its DLLs beside it: the library's (with the C++
+# runtime it installs) and the framework's.
+file(GLOB dlls "${prefix}/bin/*.dll" "${components}/bin/*.dll")
+if(dlls)
+  file(COPY ${dlls} DESTINATION "${WORK_DIR}/build")
+endif()
+# Elsewhere the framework's shared libraries are where its installation put
+# them, which the loader is told, as a user's own set-up would tell it.
+set(ENV{LD_LIBRARY_PATH} "${components}/lib:$ENV{LD_LIBRARY_PATH}")
+run(${EMULATOR} "${WORK_DIR}/build/consumer${EXE_SUFFIX}")

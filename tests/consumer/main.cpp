@@ -1,10 +1,12 @@
 // Uses each family of the installed library once and checks the results.
 #include <vdi/Browse.h>
 #include <vdi/Convert.h>
+#include <vdi/Version.h>
 
 #include <tqx/TQXMemoryMessage.h>
 
 #include <cstdio>
+#include <cstring>
 
 int main() {
     const WideBuffer wide = Convert::toVector("caf\xC3\xA9");
@@ -23,7 +25,12 @@ int main() {
         VDI::Browse::Paging::Reader()(TQX::TQXMemoryMessageIterator(request), paging) == 0 &&
         paging.value1087 == 10 && paging.value1377 == 5;
 
-    std::printf("text %s, identifiers %s, browse %s\n", text ? "ok" : "FAILED",
-                identifiers ? "ok" : "FAILED", browse ? "ok" : "FAILED");
-    return text && identifiers && browse ? 0 : 1;
+    char version[32];
+    std::snprintf(version, sizeof(version), "%d.%d.%d", VDIINTEROP_VERSION_MAJOR,
+                  VDIINTEROP_VERSION_MINOR, VDIINTEROP_VERSION_PATCH);
+    const bool versioned = std::strcmp(version, VDIINTEROP_VERSION_STRING) == 0;
+
+    std::printf("vdiinterop %s: text %s, identifiers %s, browse %s\n", VDIINTEROP_VERSION_STRING,
+                text ? "ok" : "FAILED", identifiers ? "ok" : "FAILED", browse ? "ok" : "FAILED");
+    return text && identifiers && browse && versioned ? 0 : 1;
 }
