@@ -178,7 +178,9 @@ Text sized(const Text& text, std::size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<Text> corpora = vdi::bench::loadCorpora();
+    std::string source;
+    const std::vector<Text> corpora = vdi::bench::loadCorpora(source);
+    std::fprintf(stderr, "corpora: %s\n", source.c_str());
     bool ok = true;
     for (const auto& text : corpora) {
         ok = registerText("corpus:" + text.name, text, true) && ok;
@@ -200,6 +202,7 @@ int main(int argc, char** argv) {
     if (!ok) {
         return 1;
     }
+    benchmark::AddCustomContext("corpora", source);
     benchmark::AddCustomContext("kernel", vdi::utf::kernelInfo(vdi::utf::bestKernel()).name);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

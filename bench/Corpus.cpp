@@ -77,15 +77,17 @@ std::vector<Text> generated() {
 
 }  // namespace
 
-std::vector<Text> loadCorpora() {
+std::vector<Text> loadCorpora(std::string& source) {
     const char* fromEnvironment = std::getenv("VDI_BENCH_CORPUS");
     const std::filesystem::path dir = fromEnvironment != nullptr && *fromEnvironment != '\0'
                                           ? fromEnvironment
                                           : VDI_BENCH_CORPUS_DIR;
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
+        source = "generated text: no corpora at " + dir.string();
         return generated();
     }
+    source = dir.string();
     std::vector<Text> texts;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string file = entry.path().filename().string();

@@ -15,7 +15,7 @@ struct Text {
 };
 
 // The corpus folder is the environment's VDI_BENCH_CORPUS, or the one set at
-// build time; an absent folder gives generated texts.
-std::vector<Text> loadCorpora();
+// build time; an absent folder gives generated texts. `source` says which.
+std::vector<Text> loadCorpora(std::string& source);
 
 }  // namespace vdi::bench

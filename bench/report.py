@@ -67,6 +67,52 @@ def print_checks(rows, ratios):
             line(slower <= 1.5, f"8 MB within 1.5x of 64 KB, {d} ({slower:.2f}x slower{limit})")
 
 
+def describe_run(context, rows, machine):
+    """What the run did, from its own data: repetitions, machine, kernel, corpora."""
+    repetitions = max((b.get("repetitions", 1) for b in rows.values()), default=1)
+    machine = machine or context.get("host_name", "unknown machine")
+    cpus = context.get("num_cpus")
+    mhz = context.get("mhz_per_cpu")
+    where = f"{machine}, {cpus} CPUs at {mhz} MHz" if cpus and mhz else machine
+    kernel = context.get("kernel", "?")
+    corpora = context.get("corpora", "")
+    generated = corpora.startswith("generated")
+    return (f"medians of {repetitions} repetitions on {where}; library kernel {kernel}"
+            + ("; GENERATED TEXT, the corpora were absent" if generated else ""))
+
+
+def draw_chart(path, context, rows, machine):
+    """One panel per direction, a log axis so that every peer's bar reads."""
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    peers = ["library", "icu_two_pass", "icu_one_pass", "iconv", "memcpy"]
+    fig, axes = plt.subplots(2, 1, figsize=(13, 9))
+    for ax, direction in zip(axes, ["utf8_to_utf16", "utf16_to_utf8"]):
+        labels = sorted({label for (d, label, _) in rows
+                         if d == direction and label.startswith("corpus:")})
+        shown = [p for p in peers if any((direction, label, p) in rows for label in labels)]
+        width = 0.8 / max(len(shown), 1)
+        for i, peer in enumerate(shown):
+            xs, values = [], []
+            for x, label in enumerate(labels):
+                if (direction, label, peer) in rows:
+                    xs.append(x + i * width)
+                    values.append(rows[(direction, label, peer)]["bytes_per_second"] / 1e9)
+            ax.bar(xs, values, width, label=peer)
+        ax.set_yscale("log")
+        ax.set_xticks([x + 0.4 - width / 2 for x in range(len(labels))])
+        ax.set_xticklabels([label.split(":")[1] for label in labels], rotation=30, ha="right")
+        ax.set_ylabel("input GB/s (log scale)")
+        ax.set_title(direction.replace("_", " ").replace("utf", "UTF-"))
+        ax.grid(axis="y", which="both", alpha=0.3)
+        ax.legend(loc="upper left", bbox_to_anchor=(1.0, 1.0), fontsize="small")
+    fig.suptitle("Convert::toVector and Convert::toString against their peers\n"
+                 + describe_run(context, rows, machine), fontsize="medium")
+    fig.tight_layout()
+    fig.savefig(path)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("json")
@@ -74,6 +120,7 @@ def main():
     parser.add_argument("--machine", default="")
     args = parser.parse_args()
     context, rows = medians(args.json)
+    print(describe_run(context, rows, args.machine) + "\n")
 
     print("| direction | input | peer | GB/s | ns/call | x ICU two-pass | allocs/call |")
     print("|---|---|---|---|---|---|---|")
@@ -107,27 +154,7 @@ def main():
     print_checks(rows, ratios)
 
     if args.chart:
-        import matplotlib
-        matplotlib.use("Agg")
-        import matplotlib.pyplot as plt
-        peers = ["library", "icu_two_pass", "icu_one_pass", "iconv"]
-        fig, axes = plt.subplots(2, 1, figsize=(12, 8))
-        for ax, direction in zip(axes, ["utf8_to_utf16", "utf16_to_utf8"]):
-            labels = sorted({label for (d, label, _) in rows if d == direction and label.startswith("corpus:")})
-            width = 0.8 / len(peers)
-            for i, peer in enumerate(peers):
-                values = [rows[(direction, label, peer)]["bytes_per_second"] / 1e9
-                          if (direction, label, peer) in rows else 0 for label in labels]
-                ax.bar([x + i * width for x in range(len(labels))], values, width, label=peer)
-            ax.set_xticks([x + 0.4 - width / 2 for x in range(len(labels))])
-            ax.set_xticklabels([label.split(":")[1] for label in labels], rotation=30, ha="right")
-            ax.set_ylabel("input GB/s")
-            ax.set_title(direction.replace("_", " "))
-            ax.legend()
-        machine = args.machine or context.get("host_name", "")
-        fig.suptitle(f"Convert::toVector / Convert::toString throughput, medians of 5 ({machine})")
-        fig.tight_layout()
-        fig.savefig(args.chart)
+        draw_chart(args.chart, context, rows, args.machine)
     return 0
 
 
