@@ -175,6 +175,54 @@ Text sized(const Text& text, std::size_t size) {
     return {text.name, utf8, std::u16string(wide.begin(), wide.end() - 1), true};
 }
 
+// `piece` repeated to about `size` bytes.
+std::string repeated(const std::string& piece, std::size_t size) {
+    std::string out;
+    out.reserve(size + piece.size());
+    while (out.size() < size) {
+        out += piece;
+    }
+    return out;
+}
+
+// Dense ill-formed text, as a hostile sender would make it: UTF-8 whose
+// every few bytes are a fault, and UTF-16 of unpaired surrogates. Each is
+// timed in the direction it attacks; the other direction converts the
+// U+FFFD it becomes.
+void registerHostile(bool& ok) {
+    constexpr std::size_t kSize = std::size_t{1} << 20;
+    const struct {
+        const char* name;
+        std::string piece;
+    } utf8Cases[] = {
+        {"continuations", "\x80"},      {"ascii-continuation", "a\x80"},         {"ff", "\xFF"},
+        {"surrogates", "\xED\xA0\x80"}, {"truncated-four-byte", "\xF0\x9F\x98"},
+    };
+    for (const auto& c : utf8Cases) {
+        const std::string utf8 = repeated(c.piece, kSize);
+        const WideBuffer wide = vdi::bench::icuTwoPassToUtf16(utf8);
+        const Text text{c.name, utf8, std::u16string(wide.begin(), wide.end() - 1), false};
+        ok = registerText(std::string("hostile:") + c.name, text, false) && ok;
+    }
+    const struct {
+        const char* name;
+        std::u16string piece;
+    } utf16Cases[] = {
+        {"lone-high-surrogates", std::u16string(1, u'\xD800')},
+        {"lone-low-surrogates", std::u16string(1, u'\xDC00')},
+        {"ascii-lone-surrogate", std::u16string{u'a', u'\xDBFF'}},
+        {"reversed-pairs", std::u16string{u'\xDE00', u'\xD83D'}},
+    };
+    for (const auto& c : utf16Cases) {
+        std::u16string utf16;
+        while (utf16.size() * 2 < kSize) {
+            utf16 += c.piece;
+        }
+        const Text text{c.name, vdi::bench::icuTwoPassToUtf8(utf16), utf16, false};
+        ok = registerText(std::string("hostile:") + c.name, text, false) && ok;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +246,7 @@ int main(int argc, char** argv) {
     const Text name{"desktop-name", "finance-desktop-0017", u"finance-desktop-0017", true};
     ok = registerText("short:guid", guid, false) && ok;
     ok = registerText("short:desktop-name", name, false) && ok;
+    registerHostile(ok);
     registerZeroFill(std::size_t{1} << 19);
     if (!ok) {
         return 1;

@@ -126,6 +126,30 @@ TEST_P(OwnConverter, RunsOfEachWidthMatchIcu) {
     }
 }
 
+// Text dense with faults, as a hostile sender makes it, alone and with
+// well-formed text after it at every offset of a chunk: a kernel may leave
+// its blocks for a stretch of faults and must come back at a sequence.
+TEST_P(OwnConverter, DenseFaultsMatchIcu) {
+    const std::string pieces[] = {"\x80", "a\x80",    "\xFF",     "\xED\xA0\x80",    "\xF0\x9F\x98",
+                                  "\xC3", "\xE2\x82", "\xC0\xAF", "\xF4\x90\x80\x80"};
+    const std::string valid = "d\xC3\xA9j\xC3\xA0 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80!";
+    for (const std::string& piece : pieces) {
+        std::string dense;
+        while (dense.size() < 200) {
+            dense += piece;
+        }
+        for (std::size_t cut = 0; cut < 140; cut += 3) {
+            std::string text = dense.substr(0, cut);
+            for (int i = 0; i < 8; ++i) {
+                text += valid;
+            }
+            text += dense.substr(cut);
+            ASSERT_EQ(difference(toUtf16(text, GetParam()), vdi::test::icuUtf8ToUtf16(text)), "")
+                << hex(piece) << " cut at " << cut;
+        }
+    }
+}
+
 // A well-known decoder stress test, one case a line.
 TEST_P(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
     const auto file = vdi::test::readSharedFile("testdata/UTF-8-test.txt");

@@ -388,6 +388,15 @@ VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t st
     return limit;
 }
 
+// Where the sequence-at-a-time decoding of a chunk with faults may hand back
+// to the chunks: past the chunk's last fault. Past its first would do, but
+// text that is dense with faults would then cost a whole chunk's validation
+// for every few bytes; a sequence at a time, every byte costs a few steps.
+inline const unsigned char* pastFaults(const unsigned char* chunkStart,
+                                       std::uint64_t faults) noexcept {
+    return chunkStart + (64 - static_cast<std::size_t>(__builtin_clzll(faults)));
+}
+
 }  // namespace
 
 VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -410,7 +419,7 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
         const unsigned char* const chunkStart = p;
         p += wellFormed;
         if (faults != 0) {
-            const unsigned char* const pastFault = chunkStart + __builtin_ctzll(faults) + 1;
+            const unsigned char* const pastFault = pastFaults(chunkStart, faults);
             while (p < pastFault) {
                 const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
                 p += sequence.length;
@@ -449,7 +458,7 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
         p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
                          out);
         if (faults != 0) {
-            const unsigned char* const pastFault = chunkStart + __builtin_ctzll(faults) + 1;
+            const unsigned char* const pastFault = pastFaults(chunkStart, faults);
             while (p < pastFault) {
                 const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
                 p += sequence.length;
