@@ -6,7 +6,8 @@
 // four-byte sequences goes in windows of up to twelve bytes through shuffle
 // tables. A fault, and the last bytes of the text, go a sequence at a time.
 //
-// Validation follows Keiser and Lemire's nibble lookups (see faults()). The
+// Validation follows Keiser and Lemire's nibble lookups
+// (Utf8ValidationTables.h). The
 // windows follow Lemire and Keiser's transcoder ("Transcoding billions of
 // Unicode characters per second with SIMD instructions", 2022): a mask of
 // where the sequences in the next twelve bytes end picks a shuffle that
@@ -15,6 +16,8 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
+#include "utf/Utf8Chunks.h"
+#include "utf/Utf8ValidationTables.h"
 #include "utf/avx2/PackTables.h"
 #include "utf/avx2/Prefetch.h"
 #include "utf/avx2/Utf8ToUtf16WindowTables.h"
@@ -28,7 +31,10 @@
 namespace vdi::utf::avx2 {
 namespace {
 
-constexpr std::size_t kChunk = 64;
+using chunk::below;
+using chunk::kChunk;
+using chunk::pastFaults;
+using chunk::wellFormedBytes;
 
 // The bytes of `input` moved up by N, with the last N of `before` in front.
 template <int N>
@@ -36,119 +42,35 @@ VDI_AVX2_INLINE __m256i previous(__m256i input, __m256i before) noexcept {
     return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(before, input, 0x21), 16 - N);
 }
 
-VDI_AVX2_INLINE __m256i table(std::int8_t t0, std::int8_t t1, std::int8_t t2, std::int8_t t3,
-                              std::int8_t t4, std::int8_t t5, std::int8_t t6, std::int8_t t7,
-                              std::int8_t t8, std::int8_t t9, std::int8_t t10, std::int8_t t11,
-                              std::int8_t t12, std::int8_t t13, std::int8_t t14,
-                              std::int8_t t15) noexcept {
-    return _mm256_setr_epi8(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15,
-                            t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15);
+VDI_AVX2_INLINE __m256i table(const std::uint8_t (&entries)[16]) noexcept {
+    return _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const void*>(entries))));
 }
 
-// Nonzero bytes where `input`, following `before`, breaks UTF-8.
-//
-// This is the validation by nibble lookups of Keiser and Lemire ("Validating
-// UTF-8 in less than one instruction per byte", 2021). Every byte is judged
-// together with the byte before it. Each kind of fault a pair of bytes can
-// show has a bit; three tables, indexed by the high nibble of the earlier
-// byte, its low nibble and the high nibble of the later byte, give for each
-// nibble the faults that nibble is consistent with. A fault is where all
-// three tables agree on a bit. One kind of pair cannot be judged from two
-// bytes alone: two continuation bytes in a row are right exactly when a
-// three- or four-byte lead stands two or three bytes back, which is checked
-// apart and cancels that bit.
-//
-// A chunk that starts at a sequence takes zeros as `before`. A sequence cut
-// short by the end of `input` is not a fault here.
+// Nonzero bytes where `input`, following `before`, breaks UTF-8: the nibble
+// lookups of Utf8ValidationTables.h. A chunk that starts at a sequence takes
+// zeros as `before`. A sequence cut short by the end of `input` is not a
+// fault here.
 VDI_AVX2_INLINE __m256i faults(__m256i input, __m256i before) noexcept {
-    // The kinds of fault, as pairs [earlier byte] [later byte].
-    constexpr std::int8_t tooShort = 1 << 0;      // [lead] [not a continuation]
-    constexpr std::int8_t tooLong = 1 << 1;       // [ASCII] [continuation]
-    constexpr std::int8_t overlong3 = 1 << 2;     // [E0] [80..9F]
-    constexpr std::int8_t tooLarge = 1 << 3;      // [F4] [90..BF], [F5..FF] [any]
-    constexpr std::int8_t surrogate = 1 << 4;     // [ED] [A0..BF]
-    constexpr std::int8_t overlong2 = 1 << 5;     // [C0 or C1] [continuation]
-    constexpr std::int8_t tooLarge1000 = 1 << 6;  // [F5..FF] [80..8F]
-    constexpr std::int8_t overlong4 = 1 << 6;     // [F0] [80..8F]; shares a bit with the above
-    constexpr std::int8_t twoConts =
-        static_cast<std::int8_t>(1 << 7);  // [continuation] [continuation]
-    // A low nibble says nothing about these: every low nibble allows them.
-    constexpr std::int8_t carry = tooShort | tooLong | twoConts;
-    constexpr std::int8_t large = carry | tooLarge | tooLarge1000;
-    // A continuation byte as the later byte may complete any of these.
-    constexpr std::int8_t cont = tooLong | overlong2 | twoConts;
-
+    namespace v = validation;
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i prev1 = previous<1>(input, before);
-    // clang-format off
-    // The earlier byte's high nibble: which kind of byte it is.
-    const __m256i byte1High = _mm256_shuffle_epi8(table(
-        tooLong,   // 0_: ASCII
-        tooLong,   // 1_
-        tooLong,   // 2_
-        tooLong,   // 3_
-        tooLong,   // 4_
-        tooLong,   // 5_
-        tooLong,   // 6_
-        tooLong,   // 7_
-        twoConts,  // 8_: a continuation
-        twoConts,  // 9_
-        twoConts,  // A_
-        twoConts,  // B_
-        tooShort | overlong2,                              // C_: two-byte lead, C0 and C1 overlong
-        tooShort,                                          // D_: two-byte lead
-        tooShort | overlong3 | surrogate,                  // E_: three-byte lead, E0 and ED special
-        tooShort | tooLarge | tooLarge1000 | overlong4),   // F_: four-byte lead, F0 and F4.. special
-        _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
-    // The earlier byte's low nibble: which lead it is, where that matters.
-    const __m256i byte1Low = _mm256_shuffle_epi8(table(
-        carry | overlong3 | overlong2 | overlong4,  // _0: C0, E0, F0
-        carry | overlong2,                          // _1: C1
-        carry,                                      // _2
-        carry,                                      // _3
-        carry | tooLarge,                           // _4: F4
-        large,                                      // _5: F5 and up are too large
-        large,                                      // _6
-        large,                                      // _7
-        large,                                      // _8
-        large,                                      // _9
-        large,                                      // _A
-        large,                                      // _B
-        large,                                      // _C
-        large | surrogate,                          // _D: ED
-        large,                                      // _E
-        large),                                     // _F
-        _mm256_and_si256(prev1, nibble));
-    // The later byte's high nibble: a continuation, and which range of them.
-    const __m256i byte2High = _mm256_shuffle_epi8(table(
-        tooShort,  // 0_: ASCII after a lead
-        tooShort,  // 1_
-        tooShort,  // 2_
-        tooShort,  // 3_
-        tooShort,  // 4_
-        tooShort,  // 5_
-        tooShort,  // 6_
-        tooShort,  // 7_
-        cont | overlong3 | tooLarge1000 | overlong4,  // 8_: 80..8F
-        cont | overlong3 | tooLarge,                  // 9_: 90..9F
-        cont | surrogate | tooLarge,                  // A_: A0..AF
-        cont | surrogate | tooLarge,                  // B_: B0..BF
-        tooShort,  // C_: a lead after a lead
-        tooShort,  // D_
-        tooShort,  // E_
-        tooShort), // F_
-        _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
-    // clang-format on
+    const __m256i byte1High = _mm256_shuffle_epi8(
+        table(v::kByte1High), _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
+    const __m256i byte1Low =
+        _mm256_shuffle_epi8(table(v::kByte1Low), _mm256_and_si256(prev1, nibble));
+    const __m256i byte2High = _mm256_shuffle_epi8(
+        table(v::kByte2High), _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
     const __m256i single = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
 
     // The second and third byte after a lead of three or four bytes must be
-    // continuations: their 0x80 bit cancels the twoConts fault. Two bytes
-    // back, E0 and up leave a nonzero byte after subtracting 0x60 with
-    // saturation (its 0x80 bit set); three bytes back, F0 and up after 0x70.
-    const __m256i third = _mm256_subs_epu8(previous<2>(input, before), _mm256_set1_epi8(0x60));
-    const __m256i fourth = _mm256_subs_epu8(previous<3>(input, before), _mm256_set1_epi8(0x70));
-    const __m256i mustContinue =
-        _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(twoConts));
+    // continuations: their 0x80 bit cancels the twoConts fault.
+    const __m256i third =
+        _mm256_subs_epu8(previous<2>(input, before), _mm256_set1_epi8(v::kThreeByteLeadBias));
+    const __m256i fourth =
+        _mm256_subs_epu8(previous<3>(input, before), _mm256_set1_epi8(v::kFourByteLeadBias));
+    const __m256i mustContinue = _mm256_and_si256(_mm256_or_si256(third, fourth),
+                                                  _mm256_set1_epi8(static_cast<char>(v::twoConts)));
     return _mm256_xor_si256(mustContinue, single);
 }
 
@@ -188,30 +110,6 @@ VDI_AVX2_INLINE std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
     const __m256i lowestLead = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
     return ~bits(_mm256_cmpgt_epi8(lowestLead, chunk.low),
                  _mm256_cmpgt_epi8(lowestLead, chunk.high));
-}
-
-// Bits 0 to n - 1.
-inline std::uint64_t below(std::size_t n) noexcept {
-    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
-
-// How many of the chunk's first bytes are whole well-formed sequences. With
-// a fault: those before the last sequence start ahead of the first fault
-// (each byte is judged with the three before it, none with a later one).
-// Without: all but a sequence that the chunk's end cuts.
-inline std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
-                                   std::uint64_t faults) noexcept {
-    if (faults != 0) {
-        const std::uint64_t ahead = starts & ((std::uint64_t{1} << __builtin_ctzll(faults)) - 1);
-        return ahead == 0 ? 0 : 63 - static_cast<std::size_t>(__builtin_clzll(ahead));
-    }
-    // A lead in the last three bytes that wants more than the chunk has; in
-    // well-formed bytes at most one does. Arithmetic, not branches: a cut
-    // sequence is as likely as not.
-    const unsigned wantsOne = (p[kChunk - 1] + 0x40u) >> 8;    // 0xC0 and up
-    const unsigned wantsTwo = (p[kChunk - 2] + 0x20u) >> 8;    // 0xE0 and up
-    const unsigned wantsThree = (p[kChunk - 3] + 0x10u) >> 8;  // 0xF0 and up
-    return kChunk - ((wantsOne | wantsTwo << 1 | wantsThree * 3) & 3);
 }
 
 // Bit i: byte i leads a four-byte sequence.
@@ -386,15 +284,6 @@ VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t st
         out += decodeBlock(p + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF, out);
     }
     return limit;
-}
-
-// Where the sequence-at-a-time decoding of a chunk with faults may hand back
-// to the chunks: past the chunk's last fault. Past its first would do, but
-// text that is dense with faults would then cost a whole chunk's validation
-// for every few bytes; a sequence at a time, every byte costs a few steps.
-inline const unsigned char* pastFaults(const unsigned char* chunkStart,
-                                       std::uint64_t faults) noexcept {
-    return chunkStart + (64 - static_cast<std::size_t>(__builtin_clzll(faults)));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The bounds of a 64-byte chunk of UTF-8 that the vector kernels decode at
+// once: which of its bytes are whole well-formed sequences, and where the
+// sequence-at-a-time decoding of a chunk with faults hands back to them.
+// Bit i of a mask stands for byte i of the chunk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vdi::utf::chunk {
+
+inline constexpr std::size_t kChunk = 64;
+
+// Bits 0 to n - 1.
+inline std::uint64_t below(std::size_t n) noexcept {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// How many of the chunk's first bytes are whole well-formed sequences. With
+// a fault: those before the last sequence start ahead of the first fault
+// (each byte is judged with the three before it, none with a later one).
+// Without: all but a sequence that the chunk's end cuts.
+inline std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
+                                   std::uint64_t faults) noexcept {
+    if (faults != 0) {
+        const std::uint64_t ahead = starts & ((std::uint64_t{1} << __builtin_ctzll(faults)) - 1);
+        return ahead == 0 ? 0 : 63 - static_cast<std::size_t>(__builtin_clzll(ahead));
+    }
+    // A lead in the last three bytes that wants more than the chunk has; in
+    // well-formed bytes at most one does. Arithmetic, not branches: a cut
+    // sequence is as likely as not.
+    const unsigned wantsOne = (p[kChunk - 1] + 0x40u) >> 8;    // 0xC0 and up
+    const unsigned wantsTwo = (p[kChunk - 2] + 0x20u) >> 8;    // 0xE0 and up
+    const unsigned wantsThree = (p[kChunk - 3] + 0x10u) >> 8;  // 0xF0 and up
+    return kChunk - ((wantsOne | wantsTwo << 1 | wantsThree * 3) & 3);
+}
+
+// Where the sequence-at-a-time decoding of a chunk with faults may hand back
+// to the chunks: past the chunk's last fault. Past its first would do, but
+// text that is dense with faults would then cost a whole chunk's validation
+// for every few bytes; a sequence at a time, every byte costs a few steps.
+inline const unsigned char* pastFaults(const unsigned char* chunkStart,
+                                       std::uint64_t faults) noexcept {
+    return chunkStart + (64 - static_cast<std::size_t>(__builtin_clzll(faults)));
+}
+
+}  // namespace vdi::utf::chunk
