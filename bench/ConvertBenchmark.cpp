@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -115,6 +116,25 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
             return copy;
         });
     });
+    // The floor for a short text: allocate the exact-size result, as the
+    // library does, and copy the characters into it.
+    if (label.rfind("short:", 0) == 0) {
+        add("utf8_to_utf16", label, "floor", [=](benchmark::State& s) {
+            timeIt(s, bytes8, [&] {
+                WideBuffer out(utf8.size() + 1);
+                std::copy(utf8.begin(), utf8.end(), out.begin());
+                return out;
+            });
+        });
+        add("utf16_to_utf8", label, "floor", [=](benchmark::State& s) {
+            timeIt(s, bytes16, [&] {
+                std::string out(utf16.size(), '\0');
+                std::transform(utf16.begin(), utf16.end(), out.begin(),
+                               [](char16_t unit) { return static_cast<char>(unit); });
+                return out;
+            });
+        });
+    }
     if (!withPeers) {
         return true;
     }

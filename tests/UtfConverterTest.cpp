@@ -49,6 +49,52 @@ TEST_P(OwnConverter, MatchesTheTables) {
     }
 }
 
+// Texts of every short length with one character of each width, or an
+// ill-formed part, at every place: the short roads and the overlapping last
+// blocks of each kernel meet it wherever it is.
+TEST_P(OwnConverter, ShortTextsWithOneOtherCharacterAnywhere) {
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::u16string utf16;
+        bool bothWays;
+    } others[] = {
+        {"U+00E9", "\xC3\xA9", u"\u00E9", true},
+        {"U+20AC", "\xE2\x82\xAC", u"\u20AC", true},
+        {"U+1F600", "\xF0\x9F\x98\x80", u"\U0001F600", true},
+        {"FF", "\xFF", u"\uFFFD", false},
+        {"a cut sequence", "\xE2\x82", u"\uFFFD", false},
+    };
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& other : others) {
+                const std::string head(at, 'a');
+                const std::string tail(length - at - 1, 'z');
+                const std::u16string head16(head.begin(), head.end());
+                const std::u16string tail16(tail.begin(), tail.end());
+                const std::string utf8 = head + other.utf8 + tail;
+                const std::u16string utf16 = head16 + other.utf16 + tail16;
+                ASSERT_EQ(hex(ownToUtf16(utf8, GetParam())), hex(utf16))
+                    << other.what << " at " << at << " of " << length;
+                if (other.bothWays) {
+                    ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())), hex(utf8))
+                        << other.what << " at " << at << " of " << length;
+                }
+            }
+        }
+    }
+    // A lone surrogate, which becomes EF BF BD.
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::u16string utf16(length, u'x');
+            utf16[at] = u'\xDC00';
+            std::string utf8(length - 1, 'x');
+            utf8.insert(at, "\xEF\xBF\xBD");
+            ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())), hex(utf8)) << at << " of " << length;
+        }
+    }
+}
+
 TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     EXPECT_EQ(ownToUtf16(std::string("a\0b", 3), GetParam()), std::u16string(u"a\0b", 3));
     EXPECT_EQ(ownToUtf8(std::u16string(u"a\0b", 3), GetParam()), std::string("a\0b", 3));

@@ -18,10 +18,13 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     // conversion, terminator included, so no temporary buffer is needed.
     std::string result(static_cast<std::size_t>(measured), '\0');
     wideToUtf8(text, count, result.data(), measured);
-    const std::size_t firstZero = result.find('\0');
-    if (firstZero == std::string::npos) {
+    // The traits' search inlines to memchr, where std::string's own is a
+    // call into the standard library.
+    const char* const zero = std::char_traits<char>::find(result.data(), result.size(), '\0');
+    if (zero == nullptr) {
         return result;
     }
+    const auto firstZero = static_cast<std::size_t>(zero - result.data());
     // The common case: the zero is the terminator's, the last byte.
     if (firstZero + 1 == result.size()) {
         result.pop_back();

@@ -66,17 +66,11 @@ bool isSupported(Kernel kernel) noexcept {
 }
 
 Kernel bestKernel() noexcept {
-    return isSupported(Kernel::avx2) ? Kernel::avx2 : kernelFor(0);
+    return longTextKernel();
 }
 
-Kernel kernelFor(std::size_t units) noexcept {
-#if defined(VDI_UTF_HAVE_AVX2)
-    if (units >= avx2::kShortest && avx2::cpuRuns()) {
-        return Kernel::avx2;
-    }
-#endif
-    (void)units;
-    return kHaveSse2 ? Kernel::sse2 : Kernel::scalar;
+Kernel longTextKernel() noexcept {
+    return isSupported(Kernel::avx2) ? Kernel::avx2 : kShortTextKernel;
 }
 
 }  // namespace vdi::utf

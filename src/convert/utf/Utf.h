@@ -55,10 +55,25 @@ bool isSupported(Kernel kernel) noexcept;
 // The fastest supported kernel.
 Kernel bestKernel() noexcept;
 
+// Texts shorter than this, in bytes or code units, are not worth the wide
+// kernels' set-up.
+inline constexpr std::size_t kWideKernelShortest = 64;
+
+// The fastest kernel that needs no set-up, and asks nothing of the CPU.
+inline constexpr Kernel kShortTextKernel =
+#if defined(__SSE2__) || defined(_M_X64)
+    Kernel::sse2;
+#else
+    Kernel::scalar;
+#endif
+
 // The kernel for a text of `units` bytes or code units: the fastest one
 // where the text is long enough for its set-up to pay, else the fastest
 // that needs none. Short texts ask nothing of the CPU.
-Kernel kernelFor(std::size_t units) noexcept;
+Kernel longTextKernel() noexcept;
+inline Kernel kernelFor(std::size_t units) noexcept {
+    return units < kWideKernelShortest ? kShortTextKernel : longTextKernel();
+}
 
 // Each function comes with the kernel to use, and without it, taking
 // kernelFor(the input's length).

@@ -3,6 +3,8 @@
 // isSupported(Kernel::avx2).
 #pragma once
 
+#include "utf/Utf.h"
+
 #include <cstddef>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
@@ -20,7 +22,7 @@ bool cpuRuns() noexcept;
 
 // Shorter texts, in bytes or code units, are not worth the AVX2 kernels'
 // set-up: they go the SSE2 way, which is where the kernels would hand them.
-inline constexpr std::size_t kShortest = 64;
+inline constexpr std::size_t kShortest = kWideKernelShortest;
 
 std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;
 std::size_t utf8ToUtf16(const unsigned char* src, std::size_t size, char16_t* dst,

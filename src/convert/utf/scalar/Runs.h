@@ -28,6 +28,22 @@ struct ScalarRuns {
         return i;
     }
 
+    // Whether a short text (fewer than kShortText units) is all ASCII: the
+    // daily identifiers and names, which then take no more steps. False for
+    // a longer text, whose runs are found as they come.
+    static constexpr std::size_t kShortText = 64;
+    template <typename Unit>
+    static bool isShortAscii(const Unit* p, std::size_t n) noexcept {
+        if (n >= kShortText) {
+            return false;
+        }
+        unsigned all = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            all |= p[i];
+        }
+        return all < 0x80;
+    }
+
     static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
         std::size_t i = 0;
         for (; i + 4 <= n; i += 4) {

@@ -59,10 +59,16 @@ inline void encode(char32_t value, std::size_t length, unsigned char* out) noexc
     }
 }
 
-// The UTF-8 length of [p, end).
+// The UTF-8 length of [p, end). ASCII first: most text, and nearly every
+// identifier, is nothing else.
 template <typename Runs>
 std::size_t measureUtf16(const char16_t* p, const char16_t* end) noexcept {
-    std::size_t bytes = 0;
+    if (Runs::isShortAscii(p, static_cast<std::size_t>(end - p))) {
+        return static_cast<std::size_t>(end - p);
+    }
+    const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
+    std::size_t bytes = ascii;
+    p += ascii;
     while (p != end) {
         std::size_t taken = 0;
         bytes += Runs::bmpUtf8Length(p, static_cast<std::size_t>(end - p), taken);
@@ -95,6 +101,12 @@ inline std::size_t encodeOne(const char16_t* p, const char16_t* end, unsigned ch
 template <typename Runs>
 bool encodeUtf16(const char16_t* p, const char16_t* end, unsigned char*& out,
                  unsigned char* outEnd) noexcept {
+    const auto count = static_cast<std::size_t>(end - p);
+    if (Runs::isShortAscii(p, count) && count <= static_cast<std::size_t>(outEnd - out)) {
+        Runs::narrowAscii(p, count, out);
+        out += count;
+        return true;
+    }
     while (p != end) {
         const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
         if (ascii > static_cast<std::size_t>(outEnd - out)) {

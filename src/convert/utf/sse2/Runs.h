@@ -15,97 +15,199 @@
 #if defined(VDI_UTF_HAVE_SSE2)
 namespace vdi::utf {
 
-// Sixteen bytes or eight code units at a time.
+// Sixteen bytes or eight code units at a time. A run that does not fill its
+// last block takes one more block that ends where the run ends and overlaps
+// the one before: short texts, identifiers above all, then take no steps of
+// a unit at a time.
 struct Sse2Runs {
+    static __m128i load(const void* p) noexcept {
+        return _mm_loadu_si128(static_cast<const __m128i*>(p));
+    }
+    static void store(void* p, __m128i value) noexcept {
+        _mm_storeu_si128(static_cast<__m128i*>(p), value);
+    }
+
+    // Bit i: byte i of the block is not ASCII.
+    static unsigned nonAscii(__m128i bytes) noexcept {
+        return static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    }
+    // Bit 2i and 2i + 1: unit i of the block is not ASCII.
+    static unsigned nonAscii16(__m128i units) noexcept {
+        const __m128i above = _mm_subs_epu16(units, _mm_set1_epi16(0x7F));
+        return ~static_cast<unsigned>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128()))) &
+               0xFFFF;
+    }
+
+    // As ScalarRuns::isShortAscii: all blocks OR-ed, the last one overlapping.
+    static bool isShortAscii(const unsigned char* p, std::size_t n) noexcept {
+        if (n < 16 || n >= ScalarRuns::kShortText) {
+            return ScalarRuns::isShortAscii(p, n);
+        }
+        __m128i all = load(p + n - 16);
+        for (std::size_t i = 0; i + 16 < n; i += 16) {
+            all = _mm_or_si128(all, load(p + i));
+        }
+        return nonAscii(all) == 0;
+    }
+    static bool isShortAscii(const char16_t* p, std::size_t n) noexcept {
+        if (n < 8 || n >= ScalarRuns::kShortText) {
+            return ScalarRuns::isShortAscii(p, n);
+        }
+        __m128i all = load(p + n - 8);
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            all = _mm_or_si128(all, load(p + i));
+        }
+        return nonAscii16(all) == 0;
+    }
+
     static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
+        if (n < 16) {
+            return ScalarRuns::asciiLength(p, n);
+        }
         std::size_t i = 0;
         for (; i + 16 <= n; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const int high = _mm_movemask_epi8(block);
-            if (high != 0) {
-                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+            if (const unsigned high = nonAscii(load(p + i)); high != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctz(high));
             }
         }
-        return i + ScalarRuns::asciiLength(p + i, n - i);
+        if (i == n) {
+            return n;
+        }
+        // The last block, less the bytes already seen.
+        const std::size_t seen = i - (n - 16);
+        const unsigned high = nonAscii(load(p + n - 16)) >> seen << seen;
+        return high == 0 ? n : n - 16 + static_cast<std::size_t>(__builtin_ctz(high));
     }
 
     static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
-        const __m128i limit = _mm_set1_epi16(0x7F);
+        if (n < 8) {
+            return ScalarRuns::asciiLength(p, n);
+        }
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            // Units above 0x7F leave something after a saturating subtraction.
-            const __m128i above = _mm_subs_epu16(block, limit);
-            const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128()));
-            if (ascii != 0xFFFF) {
-                const auto first =
-                    static_cast<unsigned>(__builtin_ctz(~static_cast<unsigned>(ascii)));
-                return i + first / 2;
+            if (const unsigned high = nonAscii16(load(p + i)); high != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctz(high)) / 2;
             }
         }
-        return i + ScalarRuns::asciiLength(p + i, n - i);
+        if (i == n) {
+            return n;
+        }
+        const std::size_t seen = i - (n - 8);
+        const unsigned high = nonAscii16(load(p + n - 8)) >> (2 * seen) << (2 * seen);
+        return high == 0 ? n : n - 8 + static_cast<std::size_t>(__builtin_ctz(high)) / 2;
     }
 
     static void widenAscii(const unsigned char* p, std::size_t n, char16_t* out) noexcept {
         const __m128i zero = _mm_setzero_si128();
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(block, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8),
-                             _mm_unpackhi_epi8(block, zero));
+        const auto widen16 = [&](std::size_t at) {
+            const __m128i block = load(p + at);
+            store(out + at, _mm_unpacklo_epi8(block, zero));
+            store(out + at + 8, _mm_unpackhi_epi8(block, zero));
+        };
+        if (n >= 16) {
+            for (std::size_t i = 0; i + 16 <= n; i += 16) {
+                widen16(i);
+            }
+            if (n % 16 != 0) {
+                widen16(n - 16);  // rewrites some units with the same values
+            }
+        } else if (n >= 8) {
+            const auto widen8 = [&](std::size_t at) {
+                const __m128i block =
+                    _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(p + at)));
+                store(out + at, _mm_unpacklo_epi8(block, zero));
+            };
+            widen8(0);
+            widen8(n - 8);
+        } else {
+            ScalarRuns::widenAscii(p, n, out);
         }
-        ScalarRuns::widenAscii(p + i, n - i, out + i);
     }
 
     static void narrowAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+        const auto narrow16 = [&](std::size_t at) {
+            store(out + at, _mm_packus_epi16(load(p + at), load(p + at + 8)));
+        };
+        if (n >= 16) {
+            for (std::size_t i = 0; i + 16 <= n; i += 16) {
+                narrow16(i);
+            }
+            if (n % 16 != 0) {
+                narrow16(n - 16);
+            }
+        } else if (n >= 8) {
+            const auto narrow8 = [&](std::size_t at) {
+                const __m128i units = load(p + at);
+                _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(out + at)),
+                                 _mm_packus_epi16(units, units));
+            };
+            narrow8(0);
+            narrow8(n - 8);
+        } else {
+            ScalarRuns::narrowAscii(p, n, out);
         }
-        ScalarRuns::narrowAscii(p + i, n - i, out + i);
     }
 
     // Eight units a block: each takes one byte, one more from U+0080 and
     // another from U+0800, as long as the block holds no surrogate.
     static std::size_t bmpUtf8Length(const char16_t* p, std::size_t n,
                                      std::size_t& taken) noexcept {
+        if (n < 8) {
+            return ScalarRuns::bmpUtf8Length(p, n, taken);
+        }
         const __m128i zero = _mm_setzero_si128();
         const __m128i surrogateMask = _mm_set1_epi16(static_cast<short>(0xF800));
         const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
-        __m128i extra = zero;  // per lane: how many bytes beyond the first
-        // A lane grows by at most 2 a block: stop well before it could wrap.
-        constexpr std::size_t kMostUnits = std::size_t{8} * 16384;
-        const std::size_t limit = n < kMostUnits ? n : kMostUnits;
-        std::size_t i = 0;
-        for (; i + 8 <= limit; i += 8) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i isSurrogate =
-                _mm_cmpeq_epi16(_mm_and_si128(block, surrogateMask), surrogate);
-            if (_mm_movemask_epi8(isSurrogate) != 0) {
-                break;
-            }
+        // Per lane, the bytes the lane's units take: 3, less one for each
+        // bound the unit is below (each comparison is -1 there).
+        const auto lengths = [&](__m128i block) {
             const __m128i isAscii =
                 _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7F)), zero);
             const __m128i below800 =
                 _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x7FF)), zero);
-            // Each comparison is -1 where the unit is below the bound.
-            extra = _mm_add_epi16(extra, _mm_set1_epi16(2));
-            extra = _mm_add_epi16(extra, _mm_add_epi16(isAscii, below800));
+            return _mm_add_epi16(_mm_set1_epi16(3), _mm_add_epi16(isAscii, below800));
+        };
+        const auto hasSurrogate = [&](__m128i block) {
+            return _mm_movemask_epi8(
+                       _mm_cmpeq_epi16(_mm_and_si128(block, surrogateMask), surrogate)) != 0;
+        };
+        __m128i bytes = zero;  // per lane; a lane grows by at most 3 a block
+        constexpr std::size_t kMostUnits = std::size_t{8} * 16384;
+        const std::size_t limit = n < kMostUnits ? n : kMostUnits;
+        std::size_t i = 0;
+        for (; i + 8 <= limit; i += 8) {
+            const __m128i block = load(p + i);
+            if (hasSurrogate(block)) {
+                break;
+            }
+            bytes = _mm_add_epi16(bytes, lengths(block));
         }
-        alignas(16) std::uint16_t lanes[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), extra);
-        std::size_t bytes = i;
-        for (std::uint16_t lane : lanes) {
-            bytes += lane;
+        if (i + 8 > limit && i < n && n == limit) {
+            // The last block, its lanes already seen masked off.
+            const std::size_t seen = i - (n - 8);
+            const __m128i block = load(p + n - 8);
+            const __m128i keep = _mm_xor_si128(load(kSeenMask + 8 - seen), _mm_set1_epi16(-1));
+            if (!hasSurrogate(_mm_and_si128(block, keep))) {
+                bytes = _mm_add_epi16(bytes, _mm_and_si128(lengths(block), keep));
+                i = n;
+            }
         }
+        // The lanes' sum.
+        const __m128i pairs = _mm_madd_epi16(bytes, _mm_set1_epi16(1));
+        const __m128i quads = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0x4E));
+        const __m128i all = _mm_add_epi32(quads, _mm_shuffle_epi32(quads, 0xB1));
+        std::size_t total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(all));
         std::size_t rest = 0;
-        bytes += ScalarRuns::bmpUtf8Length(p + i, n - i < 8 ? n - i : 8, rest);
+        total += ScalarRuns::bmpUtf8Length(p + i, n - i < 8 ? n - i : 8, rest);
         taken = i + rest;
-        return bytes;
+        return total;
     }
+
+    // Eight lanes of -1 then eight of 0: from `kSeenMask + 8 - seen`, the
+    // first `seen` lanes are -1.
+    static constexpr std::int16_t kSeenMask[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                   0,  0,  0,  0,  0,  0,  0,  0};
 };
 
 }  // namespace vdi::utf
