@@ -8,38 +8,37 @@
 #include "utf/Runs.h"
 #include "utf/Utf.h"
 #include "utf/avx2/Avx2.h"
+#include "utf/avx512/Avx512.h"
 
-#if defined(VDI_UTF_HAVE_AVX2) && !(defined(__AVX2__) && defined(__POPCNT__)) && \
-    defined(VDI_UTF_LOADER_CPU_FEATURES)
-#include "utf/avx2/LoaderCpuFeatures.h"
-#define VDI_UTF_ASK_LOADER 1
+#include <iterator>
+
+#if defined(VDI_UTF_LOADER_CPU_FEATURES)
+#include "utf/LoaderCpuFeatures.h"
 #endif
 
 namespace vdi::utf {
-namespace {
-
-#if defined(VDI_UTF_HAVE_SSE2)
-constexpr bool kHaveSse2 = true;
-#else
-constexpr bool kHaveSse2 = false;
-#endif
-
-#if defined(VDI_UTF_HAVE_AVX2)
-constexpr bool kHaveAvx2 = true;
-#else
-constexpr bool kHaveAvx2 = false;
-#endif
-
-}  // namespace
 
 #if defined(VDI_UTF_HAVE_AVX2)
 bool avx2::cpuRuns() noexcept {
 #if defined(__AVX2__) && defined(__POPCNT__)
     return true;
-#elif defined(VDI_UTF_ASK_LOADER)
+#elif defined(VDI_UTF_LOADER_CPU_FEATURES)
     return vdi_utf_avx2_active() != 0;
 #else
     return false;  // no way to ask without state of our own
+#endif
+}
+#endif
+
+#if defined(VDI_UTF_HAVE_AVX512)
+bool avx512::cpuRuns() noexcept {
+#if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VBMI__) && \
+    defined(__AVX512VBMI2__) && defined(__BMI2__) && defined(__POPCNT__)
+    return true;
+#elif defined(VDI_UTF_LOADER_CPU_FEATURES)
+    return vdi_utf_avx512_active() != 0;
+#else
+    return false;
 #endif
 }
 #endif
@@ -49,28 +48,55 @@ bool isBuilt(Kernel kernel) noexcept {
         case Kernel::scalar:
             return true;
         case Kernel::sse2:
-            return kHaveSse2;
+#if defined(VDI_UTF_HAVE_SSE2)
+            return true;
+#else
+            return false;
+#endif
         case Kernel::avx2:
-            return kHaveAvx2;
+#if defined(VDI_UTF_HAVE_AVX2)
+            return true;
+#else
+            return false;
+#endif
+        case Kernel::avx512:
+#if defined(VDI_UTF_HAVE_AVX512)
+            return true;
+#else
+            return false;
+#endif
     }
     return false;
 }
 
 bool isSupported(Kernel kernel) noexcept {
+    switch (kernel) {
 #if defined(VDI_UTF_HAVE_AVX2)
-    if (kernel == Kernel::avx2) {
-        return avx2::cpuRuns();
-    }
+        case Kernel::avx2:
+            return avx2::cpuRuns();
 #endif
-    return isBuilt(kernel);
+#if defined(VDI_UTF_HAVE_AVX512)
+        case Kernel::avx512:
+            return avx512::cpuRuns();
+#endif
+        default:
+            return isBuilt(kernel);
+    }
 }
 
 Kernel bestKernel() noexcept {
     return longTextKernel();
 }
 
+// The widest kernel the CPU runs.
 Kernel longTextKernel() noexcept {
-    return isSupported(Kernel::avx2) ? Kernel::avx2 : kShortTextKernel;
+    for (auto info = std::end(kKernels); info != std::begin(kKernels);) {
+        --info;
+        if (isSupported(info->kernel)) {
+            return info->kernel;
+        }
+    }
+    return Kernel::scalar;
 }
 
 }  // namespace vdi::utf

@@ -11,8 +11,8 @@
 // the number written, or 0 when the result does not fit in `capacity`.
 //
 // The work goes through one of several kernels: a portable one; SSE2, the
-// x86-64 baseline, for runs of ASCII; and AVX2, chosen at run time where the
-// CPU has it, for whole blocks of any script. Each function takes the kernel
+// x86-64 baseline, for runs of ASCII; and AVX2 and AVX-512, chosen at run
+// time where the CPU has them, for whole blocks of any script. Each function takes the kernel
 // to use, so that tests run every kernel the machine has; callers take the
 // best one.
 #pragma once
@@ -21,7 +21,7 @@
 
 namespace vdi::utf {
 
-enum class Kernel { scalar, sse2, avx2 };
+enum class Kernel { scalar, sse2, avx2, avx512 };
 
 struct KernelInfo {
     Kernel kernel;
@@ -35,6 +35,7 @@ inline constexpr KernelInfo kKernels[] = {
     {Kernel::scalar, "scalar", "nothing beyond C++"},
     {Kernel::sse2, "sse2", "SSE2"},
     {Kernel::avx2, "avx2", "AVX2 and POPCNT"},
+    {Kernel::avx512, "avx512", "AVX512F, AVX512BW, AVX512VBMI, AVX512VBMI2, BMI2 and POPCNT"},
 };
 
 constexpr const KernelInfo& kernelInfo(Kernel kernel) noexcept {

@@ -4,10 +4,16 @@
 #include "utf/Runs.h"
 #include "utf/Utf.h"
 #include "utf/avx2/Avx2.h"
+#include "utf/avx512/Avx512.h"
 
 namespace vdi::utf {
 
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
+#if defined(VDI_UTF_HAVE_AVX512)
+    if (kernel == Kernel::avx512 && count >= avx512::kShortest) {
+        return avx512::utf8Length(src, count);
+    }
+#endif
 #if defined(VDI_UTF_HAVE_AVX2)
     if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
         return avx2::utf8Length(src, count);
@@ -20,6 +26,11 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
     auto* const first = reinterpret_cast<unsigned char*>(dst);
+#if defined(VDI_UTF_HAVE_AVX512)
+    if (kernel == Kernel::avx512 && count >= avx512::kShortest) {
+        return avx512::utf16ToUtf8(src, count, first, capacity);
+    }
+#endif
 #if defined(VDI_UTF_HAVE_AVX2)
     if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
         return avx2::utf16ToUtf8(src, count, first, capacity);

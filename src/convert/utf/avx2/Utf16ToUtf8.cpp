@@ -16,7 +16,7 @@
 
 #if defined(VDI_UTF_HAVE_AVX2)
 #include "utf/avx2/PackTables.h"
-#include "utf/avx2/Prefetch.h"
+#include "utf/Prefetch.h"
 #include "utf/scalar/Utf16ToUtf8.h"
 #include "utf/sse2/Runs.h"
 

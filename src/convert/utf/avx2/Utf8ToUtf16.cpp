@@ -19,7 +19,7 @@
 #include "utf/Utf8Chunks.h"
 #include "utf/Utf8ValidationTables.h"
 #include "utf/avx2/PackTables.h"
-#include "utf/avx2/Prefetch.h"
+#include "utf/Prefetch.h"
 #include "utf/avx2/Utf8ToUtf16WindowTables.h"
 #include "utf/scalar/Utf8ToUtf16.h"
 #include "utf/sse2/Runs.h"

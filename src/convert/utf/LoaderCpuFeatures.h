@@ -8,6 +8,7 @@ extern "C" {
 #endif
 
 int vdi_utf_avx2_active(void);
+int vdi_utf_avx512_active(void);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,371 @@
+// UTF-16 to UTF-8 with AVX-512. The text goes in blocks of 32 units, the
+// last one shorter, loaded with masks so that nothing is read past the
+// text and no unit goes a step at a time. Each block is classified by
+// masks: ASCII, below U+0800, and surrogates, where a high surrogate pairs
+// with the unit after it (loaded one unit on, so that a pair that straddles
+// two blocks is seen from both).
+//
+// The measuring pass adds the masks' bits. The converting pass narrows an
+// ASCII block in one step; otherwise every unit's UTF-8 bytes are computed
+// at their widest in a lane of its own, and VBMI2's byte compress packs the
+// bytes each unit takes, as in the published AVX-512 transcoders (Lemire
+// and Keiser, "Transcoding Unicode characters with AVX-512 instructions",
+// 2023). Text below U+0800 takes 16-bit lanes, 32 units a step; other text
+// takes 32-bit lanes, 16 units a step. An unpaired surrogate becomes U+FFFD.
+#include "utf/avx512/Avx512.h"
+
+#if defined(VDI_UTF_HAVE_AVX512)
+#include "utf/Prefetch.h"
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstdint>
+
+namespace vdi::utf::avx512 {
+namespace {
+
+constexpr std::size_t kBlock = 32;
+
+// Bits 0 to n - 1, for n up to 64.
+VDI_AVX512_INLINE std::uint64_t first(std::size_t n) noexcept {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// A block of up to 32 units at p, and (once loadNext has run) the unit
+// after each; missing units read as zero. A whole block with a unit after
+// it takes plain loads, the last one of a text masked loads.
+struct Block {
+    __m512i units;
+    __m512i next;
+    std::size_t count;
+    std::size_t left;  // units from p to the end of the text
+};
+
+VDI_AVX512_INLINE Block load(const char16_t* p, const char16_t* end) noexcept {
+    const auto left = static_cast<std::size_t>(end - p);
+    if (left > kBlock) {
+        return {_mm512_loadu_si512(p), _mm512_setzero_si512(), kBlock, left};
+    }
+    return {_mm512_maskz_loadu_epi16(static_cast<__mmask32>(first(left)), p),
+            _mm512_setzero_si512(), left, left};
+}
+
+VDI_AVX512_INLINE void loadNext(Block& block, const char16_t* p) noexcept {
+    block.next = block.left > kBlock ? _mm512_loadu_si512(p + 1)
+                                     : _mm512_maskz_loadu_epi16(
+                                           static_cast<__mmask32>(first(block.left - 1)), p + 1);
+}
+
+// Bit i: unit i is at least `bound`.
+VDI_AVX512_INLINE std::uint32_t atLeast(__m512i units, int bound) noexcept {
+    return _mm512_cmpge_epu16_mask(units, _mm512_set1_epi16(static_cast<short>(bound)));
+}
+
+// Bit i: unit i is a surrogate of the kind that `base` starts (D800 or DC00).
+VDI_AVX512_INLINE std::uint32_t surrogates(__m512i units, int base) noexcept {
+    return _mm512_cmpeq_epi16_mask(
+        _mm512_and_si512(units, _mm512_set1_epi16(static_cast<short>(0xFC00))),
+        _mm512_set1_epi16(static_cast<short>(base)));
+}
+
+// Bit i: unit i is a surrogate of either kind.
+VDI_AVX512_INLINE std::uint32_t anySurrogates(__m512i units) noexcept {
+    return _mm512_cmpeq_epi16_mask(
+        _mm512_and_si512(units, _mm512_set1_epi16(static_cast<short>(0xF800))),
+        _mm512_set1_epi16(static_cast<short>(0xD800)));
+}
+
+VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
+    return static_cast<std::size_t>(_mm_popcnt_u64(bits));
+}
+
+// Stores the first `count` bytes of `bytes` at out.
+VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t count) noexcept {
+    _mm512_mask_storeu_epi8(out, first(count), bytes);
+}
+
+// Units below U+0800, 32 at a time: each 16-bit lane holds the unit's one
+// or two bytes, first byte low; `wide` marks the units that take two.
+VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wide,
+                                            unsigned char* out) noexcept {
+    const __m512i units = block.units;
+    const __m512i lead =
+        _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(static_cast<short>(0xC0)));
+    const __m512i last = _mm512_or_si512(_mm512_and_si512(units, _mm512_set1_epi16(0x3F)),
+                                         _mm512_set1_epi16(static_cast<short>(0x80)));
+    const __m512i two = _mm512_or_si512(lead, _mm512_slli_epi16(last, 8));
+    const __m512i lanes = _mm512_mask_mov_epi16(units, wide, two);
+    // Byte 2i of every unit, byte 2i + 1 of the wide ones.
+    const std::uint64_t keep =
+        _pdep_u64(first(block.count), 0x5555555555555555u) | _pdep_u64(wide, 0xAAAAAAAAAAAAAAAAu);
+    const std::size_t bytes = popcount(keep);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes);
+    return bytes;
+}
+
+// Output byte k of 96 takes, for unit i = k / 3: its lead (k % 3 == 0) or
+// middle byte, bytes 2i and 2i + 1 of [lead, middle] (indices 0..63 of the
+// permute's pair of sources), or its last byte, byte 2i of the lasts
+// (indices 64..127).
+constexpr std::array<std::uint8_t, 96> makeThreeByteOrder() {
+    std::array<std::uint8_t, 96> order{};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t unit = k / 3;
+        const std::size_t place = k % 3;
+        order[k] = static_cast<std::uint8_t>(place < 2 ? 2 * unit + place : 64 + 2 * unit);
+    }
+    return order;
+}
+alignas(64) constexpr std::array<std::uint8_t, 96> kThreeByteOrder = makeThreeByteOrder();
+
+// Thirty-two units from U+0800 up without surrogates, three bytes each,
+// into 96 bytes in a fixed order: VBMI's two-source byte permute puts each
+// byte in its place.
+VDI_AVX512_INLINE void encodeThreeByteOnly(__m512i units, unsigned char* out) noexcept {
+    const __m512i six = _mm512_set1_epi16(0x3F);
+    const __m512i trail = _mm512_set1_epi16(static_cast<short>(0x80));
+    const __m512i lead =
+        _mm512_or_si512(_mm512_srli_epi16(units, 12), _mm512_set1_epi16(static_cast<short>(0xE0)));
+    const __m512i middle =
+        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(units, 6), six), trail);
+    const __m512i last = _mm512_or_si512(_mm512_and_si512(units, six), trail);
+    const __m512i leadMiddle = _mm512_or_si512(lead, _mm512_slli_epi16(middle, 8));
+    const __m512i front =
+        _mm512_permutex2var_epi8(leadMiddle, _mm512_load_si512(kThreeByteOrder.data()), last);
+    const __m512i back = _mm512_permutex2var_epi8(
+        leadMiddle,
+        _mm512_castsi256_si512(
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kThreeByteOrder.data() + 64))),
+        last);
+    _mm512_storeu_si512(out, front);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), _mm512_castsi512_si256(back));
+}
+
+// The per-unit masks of a block with units from U+0800 up or surrogates.
+struct Classes {
+    std::uint32_t nonAscii;  // from U+0080
+    std::uint32_t wide;      // from U+0800: three bytes, unless a pair or its second half
+    std::uint32_t pairHigh;  // the high surrogate of a pair: four bytes
+    std::uint32_t pairLow;   // the low surrogate of a pair: no bytes of its own
+    std::uint32_t lone;      // an unpaired surrogate: U+FFFD, three bytes
+};
+
+VDI_AVX512_INLINE Classes classify(const Block& block, std::uint32_t carriedLow) noexcept {
+    Classes c{};
+    c.nonAscii = atLeast(block.units, 0x80);
+    c.wide = atLeast(block.units, 0x800);
+    const std::uint32_t high = surrogates(block.units, 0xD800);
+    const std::uint32_t low = surrogates(block.units, 0xDC00);
+    c.pairHigh = high & surrogates(block.next, 0xDC00);
+    c.pairLow = (c.pairHigh << 1 | carriedLow) & low;
+    c.lone = (high | low) & ~c.pairHigh & ~c.pairLow;
+    return c;
+}
+
+// The bits of a block's mask for half 0 or 1 of it.
+VDI_AVX512_INLINE __mmask16 halfOf(std::uint32_t bits, int half) noexcept {
+    return static_cast<__mmask16>(bits >> (16 * half));
+}
+
+// The six bits of `value` from `shift` up, as a continuation byte.
+VDI_AVX512_INLINE __m512i continuation(__m512i value, int shift) noexcept {
+    return _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(value, static_cast<unsigned>(shift)),
+                                            _mm512_set1_epi32(0x3F)),
+                           _mm512_set1_epi32(0x80));
+}
+
+// The bits of `value` from `shift` up, as a lead byte with its marker.
+VDI_AVX512_INLINE __m512i leadOf(__m512i value, int shift, int marker) noexcept {
+    return _mm512_or_si512(_mm512_srli_epi32(value, static_cast<unsigned>(shift)),
+                           _mm512_set1_epi32(marker));
+}
+
+// Which bytes of sixteen 32-bit lanes a half block keeps: byte 0 of each
+// unit there, byte 1 from U+0080, byte 2 from U+0800, byte 3 of a pair's
+// high half, and none of a pair's low half.
+VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask16 nonAscii,
+                                          __mmask16 wide, __mmask16 pairHigh,
+                                          __mmask16 pairLow) noexcept {
+    const std::size_t inHalf = block.count - 16u * static_cast<unsigned>(half);
+    const std::uint64_t live = first(inHalf < 16 ? inHalf : 16) & ~std::uint64_t{pairLow};
+    return _pdep_u64(live, 0x1111111111111111u) | _pdep_u64(nonAscii & live, 0x2222222222222222u) |
+           _pdep_u64(wide & live, 0x4444444444444444u) | _pdep_u64(pairHigh, 0x8888888888888888u);
+}
+
+// Sixteen units without surrogates (half 0 or 1 of the block) as 32-bit
+// lanes of their one to three bytes; returns the bytes written.
+template <int half>
+VDI_AVX512_INLINE std::size_t encodeSixteenBmp(const Block& block, std::uint32_t nonAscii,
+                                               std::uint32_t wide, unsigned char* out) noexcept {
+    const __m512i value = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
+    const __m512i c0 = continuation(value, 0);
+    const __m512i c6 = continuation(value, 6);
+    const __m512i two = _mm512_or_si512(leadOf(value, 6, 0xC0), _mm512_slli_epi32(c0, 8));
+    const __m512i three =
+        _mm512_or_si512(_mm512_or_si512(leadOf(value, 12, 0xE0), _mm512_slli_epi32(c6, 8)),
+                        _mm512_slli_epi32(c0, 16));
+    __m512i lanes = _mm512_mask_mov_epi32(value, halfOf(nonAscii, half), two);
+    lanes = _mm512_mask_mov_epi32(lanes, halfOf(wide, half), three);
+    const std::uint64_t keep =
+        laneBytes(block, half, halfOf(nonAscii, half), halfOf(wide, half), 0, 0);
+    const std::size_t bytes = popcount(keep);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes);
+    return bytes;
+}
+
+// Sixteen units as 32-bit lanes (half 0 or 1 of the block), each lane its
+// unit's UTF-8 bytes, first byte low; returns the bytes written.
+template <int half>
+VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& all,
+                                            unsigned char* out) noexcept {
+    const __m512i units = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
+    const __m512i next = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.next, half));
+    // The scalar value: a pair's, U+FFFD for a lone surrogate, else the unit.
+    constexpr int kPairBias = (0xD800 << 10) + 0xDC00 - 0x10000;
+    const __m512i pair = _mm512_sub_epi32(_mm512_add_epi32(_mm512_slli_epi32(units, 10), next),
+                                          _mm512_set1_epi32(kPairBias));
+    __m512i value = _mm512_mask_mov_epi32(units, halfOf(all.lone, half), _mm512_set1_epi32(0xFFFD));
+    value = _mm512_mask_mov_epi32(value, halfOf(all.pairHigh, half), pair);
+
+    const __m512i c0 = continuation(value, 0);    // the last byte
+    const __m512i c6 = continuation(value, 6);    // the one before
+    const __m512i c12 = continuation(value, 12);  // the second of four
+    const __m512i two = _mm512_or_si512(leadOf(value, 6, 0xC0), _mm512_slli_epi32(c0, 8));
+    const __m512i three =
+        _mm512_or_si512(_mm512_or_si512(leadOf(value, 12, 0xE0), _mm512_slli_epi32(c6, 8)),
+                        _mm512_slli_epi32(c0, 16));
+    const __m512i four =
+        _mm512_or_si512(_mm512_or_si512(leadOf(value, 18, 0xF0), _mm512_slli_epi32(c12, 8)),
+                        _mm512_or_si512(_mm512_slli_epi32(c6, 16), _mm512_slli_epi32(c0, 24)));
+    __m512i lanes = _mm512_mask_mov_epi32(value, halfOf(all.nonAscii, half), two);
+    lanes = _mm512_mask_mov_epi32(lanes, halfOf(all.wide, half), three);
+    lanes = _mm512_mask_mov_epi32(lanes, halfOf(all.pairHigh, half), four);
+
+    const std::uint64_t keep =
+        laneBytes(block, half, halfOf(all.nonAscii, half), halfOf(all.wide, half),
+                  halfOf(all.pairHigh, half), halfOf(all.pairLow, half));
+    const std::size_t bytes = popcount(keep);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes);
+    return bytes;
+}
+
+}  // namespace
+
+VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
+    const char16_t* const end = p + count;
+    // A byte a unit, one more from U+0080, another from U+0800; a pair
+    // takes four bytes, not the six its two units would count.
+    std::size_t bytes = count;
+    while (p < end) {
+        prefetch(p);
+        if (end - p > 64 &&
+            atLeast(_mm512_or_si512(_mm512_loadu_si512(p), _mm512_loadu_si512(p + 32)), 0x80) ==
+                0) {
+            p += 64;  // ASCII
+            continue;
+        }
+        Block block = load(p, end);
+        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
+        if (nonAscii != 0) {
+            const std::uint32_t wide = atLeast(block.units, 0x800);
+            bytes += popcount(nonAscii) + popcount(wide);
+            if (const std::uint32_t high = surrogates(block.units, 0xD800); high != 0) {
+                loadNext(block, p);
+                bytes -= 2 * popcount(high & surrogates(block.next, 0xDC00));
+            }
+        }
+        p += block.count;
+    }
+    return bytes;
+}
+
+VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
+                                   std::size_t capacity) noexcept {
+    const char16_t* const end = p + count;
+    unsigned char* out = dst;
+    unsigned char* const outEnd = dst + capacity;
+    // Whether the block's first unit is the low half of a pair begun in the
+    // block before.
+    std::uint32_t carriedLow = 0;
+    while (p < end) {
+        prefetch(p, out);
+        const auto room = static_cast<std::size_t>(outEnd - out);
+        // ASCII, 64 units a step where there are that many.
+        if (end - p > 64 && room >= 64 && carriedLow == 0) {
+            const __m512i low = _mm512_loadu_si512(p);
+            const __m512i high = _mm512_loadu_si512(p + 32);
+            if (atLeast(_mm512_or_si512(low, high), 0x80) == 0) {
+                // The pack takes eight bytes of each source in turn, a
+                // 128-bit lane at a time; the permute puts them in order.
+                const __m512i packed = _mm512_packus_epi16(low, high);
+                _mm512_storeu_si512(out, _mm512_permutexvar_epi64(
+                                             _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed));
+                p += 64;
+                out += 64;
+                continue;
+            }
+        }
+        Block block = load(p, end);
+        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
+        if (nonAscii == 0) {
+            if (room < block.count) {
+                return 0;
+            }
+            storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(block.units)), block.count);
+            out += block.count;
+            p += block.count;
+            carriedLow = 0;
+            continue;
+        }
+        const std::uint32_t wide = atLeast(block.units, 0x800);
+        if (wide == 0) {
+            if (room < block.count + popcount(nonAscii)) {
+                return 0;
+            }
+            out += encodeTwoByte(block, nonAscii, out);
+            p += block.count;
+            carriedLow = 0;
+            continue;
+        }
+        const std::uint32_t anySurrogate = anySurrogates(block.units);
+        if (wide == ~std::uint32_t{0} && anySurrogate == 0 && room >= 96) {
+            encodeThreeByteOnly(block.units, out);
+            out += 96;
+            p += kBlock;
+            carriedLow = 0;
+            continue;
+        }
+        if (anySurrogate == 0) {
+            if (room < block.count + popcount(nonAscii) + popcount(wide)) {
+                return 0;
+            }
+            out += encodeSixteenBmp<0>(block, nonAscii, wide, out);
+            if (block.count > 16) {
+                out += encodeSixteenBmp<1>(block, nonAscii, wide, out);
+            }
+            p += block.count;
+            continue;
+        }
+        loadNext(block, p);
+        const Classes classes = classify(block, carriedLow);
+        // What this block writes: a pair's four bytes where its high half
+        // is, none where its low half is, even across blocks.
+        const std::size_t needed = block.count + popcount(classes.nonAscii) +
+                                   popcount(classes.wide) + popcount(classes.pairHigh) -
+                                   3 * popcount(classes.pairLow);
+        if (room < needed) {
+            return 0;
+        }
+        out += encodeSixteen<0>(block, classes, out);
+        if (block.count > 16) {
+            out += encodeSixteen<1>(block, classes, out);
+        }
+        carriedLow = classes.pairHigh >> 31;
+        p += block.count;
+    }
+    return static_cast<std::size_t>(out - dst);
+}
+
+}  // namespace vdi::utf::avx512
+#endif

@@ -1,0 +1,252 @@
+// UTF-8 to UTF-16 with AVX-512. The text goes in chunks of 64 bytes that
+// start at a sequence, as in the AVX2 kernel, each validated in one step by
+// the nibble lookups of Utf8ValidationTables.h; the bytes before a chunk are
+// loaded with a mask, as zeros, so that no chunk needs the one before.
+//
+// The well-formed sequences of a chunk, all of them or those before its
+// first fault, are decoded without tables: every byte is decoded as if it
+// led a sequence, and VBMI2's compress keeps the units of the bytes that do
+// (after Lemire and Keiser, "Transcoding Unicode characters with AVX-512
+// instructions", 2023). Without four-byte sequences that takes 16-bit
+// lanes, 32 bytes a step; with them, 32-bit lanes that hold a unit or a
+// surrogate pair, 16 bytes a step. A fault goes a sequence at a time, up to
+// the chunk's last one; the last bytes of the text too.
+#include "utf/avx512/Avx512.h"
+
+#if defined(VDI_UTF_HAVE_AVX512)
+#include "utf/Prefetch.h"
+#include "utf/Utf8Chunks.h"
+#include "utf/Utf8ValidationTables.h"
+#include "utf/scalar/Utf8ToUtf16.h"
+#include "utf/sse2/Runs.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace vdi::utf::avx512 {
+namespace {
+
+using chunk::below;
+using chunk::kChunk;
+using chunk::pastFaults;
+using chunk::wellFormedBytes;
+
+VDI_AVX512_INLINE __m512i table(const std::uint8_t (&entries)[16]) noexcept {
+    return _mm512_broadcast_i32x4(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const void*>(entries))));
+}
+
+// The chunk's bytes moved up by N, zeros in front.
+template <int N>
+VDI_AVX512_INLINE __m512i previous(const unsigned char* p) noexcept {
+    return _mm512_maskz_loadu_epi8(~std::uint64_t{0} << N, p - N);
+}
+
+// Bit i: byte i of the chunk at p breaks UTF-8, the chunk starting at a
+// sequence. A sequence cut short by the chunk's end is not a fault here.
+VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input) noexcept {
+    namespace v = validation;
+    const __m512i nibble = _mm512_set1_epi8(0x0F);
+    const __m512i prev1 = previous<1>(p);
+    const __m512i byte1High = _mm512_shuffle_epi8(
+        table(v::kByte1High), _mm512_and_si512(_mm512_srli_epi16(prev1, 4), nibble));
+    const __m512i byte1Low =
+        _mm512_shuffle_epi8(table(v::kByte1Low), _mm512_and_si512(prev1, nibble));
+    const __m512i byte2High = _mm512_shuffle_epi8(
+        table(v::kByte2High), _mm512_and_si512(_mm512_srli_epi16(input, 4), nibble));
+    const __m512i single = _mm512_and_si512(_mm512_and_si512(byte1High, byte1Low), byte2High);
+    const __m512i third = _mm512_subs_epu8(previous<2>(p), _mm512_set1_epi8(v::kThreeByteLeadBias));
+    const __m512i fourth = _mm512_subs_epu8(previous<3>(p), _mm512_set1_epi8(v::kFourByteLeadBias));
+    const __m512i mustContinue = _mm512_and_si512(_mm512_or_si512(third, fourth),
+                                                  _mm512_set1_epi8(static_cast<char>(v::twoConts)));
+    const __m512i found = _mm512_xor_si512(mustContinue, single);
+    return _mm512_test_epi8_mask(found, found);
+}
+
+// Bit i: byte i starts a sequence (it is no continuation byte).
+VDI_AVX512_INLINE std::uint64_t sequenceStarts(__m512i input) noexcept {
+    return _mm512_cmpge_epi8_mask(input, _mm512_set1_epi8(-0x40));
+}
+
+// Bit i: byte i leads a four-byte sequence.
+VDI_AVX512_INLINE std::uint64_t fourByteLeads(__m512i input) noexcept {
+    return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xF0)));
+}
+
+VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
+    return static_cast<std::size_t>(_mm_popcnt_u64(bits));
+}
+
+// Stores the first `count` units of `units` at out.
+VDI_AVX512_INLINE void storeUnits(char16_t* out, __m512i units, std::size_t count) noexcept {
+    _mm512_mask_storeu_epi16(out, static_cast<__mmask32>(below(count)), units);
+}
+
+// Decodes the sequences that start at the bytes of `keep` among the 32 at
+// p, none of them four bytes long; writes their units and returns how many.
+// Reads two bytes past the 32.
+// Thirty-two bytes at p as 16-bit lanes.
+VDI_AVX512_INLINE __m512i widened16(const unsigned char* p) noexcept {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// Sixteen bytes at p as 32-bit lanes.
+VDI_AVX512_INLINE __m512i widened32(const unsigned char* p) noexcept {
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+VDI_AVX512_INLINE std::size_t decodeThirtyTwo(const unsigned char* p, std::uint32_t keep,
+                                              char16_t* out) noexcept {
+    const __m512i lead = widened16(p);
+    const __m512i six = _mm512_set1_epi16(0x3F);
+    const __m512i second = _mm512_and_si512(widened16(p + 1), six);
+    const __m512i two = _mm512_or_si512(
+        _mm512_slli_epi16(_mm512_and_si512(lead, _mm512_set1_epi16(0x1F)), 6), second);
+    // A lead's four low bits shift to the top; the 16-bit lane drops the rest.
+    const __m512i three =
+        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(lead, 12), _mm512_slli_epi16(second, 6)),
+                        _mm512_and_si512(widened16(p + 2), six));
+    __m512i units =
+        _mm512_mask_mov_epi16(lead, _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xC0)), two);
+    units =
+        _mm512_mask_mov_epi16(units, _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xE0)), three);
+    const std::size_t count = popcount(keep);
+    storeUnits(out, _mm512_maskz_compress_epi16(keep, units), count);
+    return count;
+}
+
+// The same for sixteen bytes at p, four-byte sequences among them (`four`
+// marks their leads): each 32-bit lane holds a unit, or a surrogate pair
+// high unit first. Reads three bytes past the sixteen.
+VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_t keep,
+                                            std::uint32_t four, char16_t* out) noexcept {
+    const __m512i six = _mm512_set1_epi32(0x3F);
+    const __m512i b0 = widened32(p);
+    const __m512i b1 = _mm512_and_si512(widened32(p + 1), six);
+    const __m512i b2 = _mm512_and_si512(widened32(p + 2), six);
+    const __m512i b3 = _mm512_and_si512(widened32(p + 3), six);
+    // The lead's bits under its marker, moved into place.
+    const __m512i lead2 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x1F)), 6);
+    const __m512i lead3 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x0F)), 12);
+    const __m512i lead4 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x07)), 18);
+    const __m512i two = _mm512_or_si512(lead2, b1);
+    const __m512i three = _mm512_or_si512(_mm512_or_si512(lead3, _mm512_slli_epi32(b1, 6)), b2);
+    const __m512i value = _mm512_or_si512(_mm512_or_si512(lead4, _mm512_slli_epi32(b1, 12)),
+                                          _mm512_or_si512(_mm512_slli_epi32(b2, 6), b3));
+    // High unit D800 + (value - 0x10000) >> 10, low unit DC00 + the last ten bits.
+    const __m512i high = _mm512_add_epi32(_mm512_srli_epi32(value, 10), _mm512_set1_epi32(0xD7C0));
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(value, _mm512_set1_epi32(0x3FF)),
+                                        _mm512_set1_epi32(0xDC00));
+    const __m512i pair = _mm512_or_si512(high, _mm512_slli_epi32(low, 16));
+    __m512i lanes =
+        _mm512_mask_mov_epi32(b0, _mm512_cmpge_epu32_mask(b0, _mm512_set1_epi32(0xC0)), two);
+    lanes =
+        _mm512_mask_mov_epi32(lanes, _mm512_cmpge_epu32_mask(b0, _mm512_set1_epi32(0xE0)), three);
+    lanes = _mm512_mask_mov_epi32(lanes, static_cast<__mmask16>(four), pair);
+    // Unit 2i of every kept lane, unit 2i + 1 of the pairs.
+    const auto take = static_cast<std::uint32_t>(_pdep_u32(keep, 0x55555555u) |
+                                                 _pdep_u32(four & keep, 0xAAAAAAAAu));
+    const std::size_t count = popcount(take);
+    storeUnits(out, _mm512_maskz_compress_epi16(take, lanes), count);
+    return count;
+}
+
+// Decodes the chunk's sequences that start before `limit`, each of which
+// ends within it; returns the bytes decoded, which is `limit`.
+VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t starts,
+                                          std::uint64_t fours, std::size_t limit,
+                                          char16_t*& out) noexcept {
+    const std::uint64_t keep = starts & below(limit);
+    if ((fours & keep) == 0) {
+        out += decodeThirtyTwo(p, static_cast<std::uint32_t>(keep), out);
+        if (limit > 32) {
+            out += decodeThirtyTwo(p + 32, static_cast<std::uint32_t>(keep >> 32), out);
+        }
+        return limit;
+    }
+    for (std::size_t offset = 0; offset < limit; offset += 16) {
+        out += decodeSixteen(p + offset, static_cast<std::uint32_t>(keep >> offset) & 0xFFFF,
+                             static_cast<std::uint32_t>(fours >> offset) & 0xFFFF, out);
+    }
+    return limit;
+}
+
+// Decodes [p, pastFault) a sequence at a time; p stops at a sequence start.
+template <typename Step>
+VDI_AVX512_INLINE void decodeFaults(const unsigned char*& p, const unsigned char* pastFault,
+                                    const unsigned char* end, Step step) noexcept {
+    while (p < pastFault) {
+        const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
+        p += sequence.length;
+        step(sequence.codePoint);
+    }
+}
+
+}  // namespace
+
+VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
+    const unsigned char* const end = p + size;
+    std::size_t units = 0;
+    while (static_cast<std::size_t>(end - p) >= kChunk) {
+        prefetch(p);
+        const __m512i input = _mm512_loadu_si512(p);
+        if (_mm512_movepi8_mask(input) == 0) {
+            units += kChunk;  // ASCII
+            p += kChunk;
+            continue;
+        }
+        const std::uint64_t starts = sequenceStarts(input);
+        // A unit for every sequence, another for every four-byte one.
+        const std::uint64_t faults = faultBits(p, input);
+        const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
+        const std::uint64_t inside = below(wellFormed);
+        units += popcount(starts & inside) + popcount(fourByteLeads(input) & inside);
+        const unsigned char* const chunkStart = p;
+        p += wellFormed;
+        if (faults != 0) {
+            decodeFaults(p, pastFaults(chunkStart, faults), end,
+                         [&](char32_t codePoint) { units += utf16Units(codePoint); });
+        }
+    }
+    return units + measureUtf8<Sse2Runs>(p, end);
+}
+
+VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
+                                   std::size_t capacity) noexcept {
+    const unsigned char* const end = p + size;
+    char16_t* out = dst;
+    char16_t* const outEnd = dst + capacity;
+    // A chunk writes at most a unit a byte, and a stretch of faults that a
+    // cut sequence ends three bytes past it; its stores write no further.
+    constexpr std::size_t kRoom = kChunk + 4;
+    while (static_cast<std::size_t>(end - p) >= kChunk + 3 &&
+           static_cast<std::size_t>(outEnd - out) >= kRoom) {
+        prefetch(p, out);
+        const __m512i input = _mm512_loadu_si512(p);
+        if (_mm512_movepi8_mask(input) == 0) {
+            _mm512_storeu_si512(out, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(input)));
+            _mm512_storeu_si512(out + 32,
+                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(input, 1)));
+            p += kChunk;
+            out += kChunk;
+            continue;
+        }
+        const std::uint64_t starts = sequenceStarts(input);
+        const std::uint64_t faults = faultBits(p, input);
+        const unsigned char* const chunkStart = p;
+        p += decodeChunk(p, starts, fourByteLeads(input), wellFormedBytes(p, starts, faults), out);
+        if (faults != 0) {
+            decodeFaults(p, pastFaults(chunkStart, faults), end, [&](char32_t codePoint) {
+                appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
+            });
+        }
+    }
+    if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {
+        return 0;
+    }
+    return static_cast<std::size_t>(out - dst);
+}
+
+}  // namespace vdi::utf::avx512
+#endif
