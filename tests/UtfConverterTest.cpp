@@ -95,6 +95,28 @@ TEST_P(OwnConverter, ShortTextsWithOneOtherCharacterAnywhere) {
     }
 }
 
+// Texts long enough for every counter a kernel keeps in its lanes to pass
+// its limits, in each width.
+TEST_P(OwnConverter, LongTextsOfEachWidthMeasureAndConvertWhole) {
+    const struct {
+        char16_t unit;
+        const char* utf8;
+    } widths[] = {{u'a', "a"}, {u'\u00E9', "\xC3\xA9"}, {u'\u4E2D', "\xE4\xB8\xAD"}};
+    for (const auto& width : widths) {
+        const std::u16string utf16(300001, width.unit);
+        std::string utf8;
+        for (std::size_t i = 0; i < utf16.size(); ++i) {
+            utf8 += width.utf8;
+        }
+        EXPECT_EQ(vdi::utf::utf8Length(utf16.data(), utf16.size(), GetParam()), utf8.size())
+            << hex(utf8.substr(0, 3));
+        EXPECT_EQ(vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam()), utf16.size())
+            << hex(utf8.substr(0, 3));
+        EXPECT_TRUE(ownToUtf8(utf16, GetParam()) == utf8) << hex(utf8.substr(0, 3));
+        EXPECT_TRUE(ownToUtf16(utf8, GetParam()) == utf16) << hex(utf8.substr(0, 3));
+    }
+}
+
 TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     EXPECT_EQ(ownToUtf16(std::string("a\0b", 3), GetParam()), std::u16string(u"a\0b", 3));
     EXPECT_EQ(ownToUtf8(std::u16string(u"a\0b", 3), GetParam()), std::string("a\0b", 3));

@@ -172,8 +172,10 @@ struct Sse2Runs {
             return _mm_movemask_epi8(
                        _mm_cmpeq_epi16(_mm_and_si128(block, surrogateMask), surrogate)) != 0;
         };
-        __m128i bytes = zero;  // per lane; a lane grows by at most 3 a block
-        constexpr std::size_t kMostUnits = std::size_t{8} * 16384;
+        // Per lane; a lane grows by at most 3 a block, and its sum is taken
+        // as a signed 16-bit value: stop before it could pass 32767.
+        __m128i bytes = zero;
+        constexpr std::size_t kMostUnits = std::size_t{8} * 8192;
         const std::size_t limit = n < kMostUnits ? n : kMostUnits;
         std::size_t i = 0;
         for (; i + 8 <= limit; i += 8) {
