@@ -15,8 +15,8 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
-#include "utf/avx2/PackTables.h"
 #include "utf/Prefetch.h"
+#include "utf/avx2/PackTables.h"
 #include "utf/scalar/Utf16ToUtf8.h"
 #include "utf/sse2/Runs.h"
 
@@ -81,6 +81,37 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte(__m128i units, unsigned char* out) n
     const tables::Pack& pack = tables::kThreeBytePacks[key];
     store128(out, _mm_shuffle_epi8(lanes, load128(pack.shuffle.data())));
     return pack.length;
+}
+
+// Eight units without surrogates, one a 32-bit lane, as encodeThreeByte
+// does four: each 128-bit half of the lanes packs with its own table entry.
+// Writes sixteen bytes at each of the two places it returns the first of.
+VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) noexcept {
+    const __m256i trail = _mm256_set1_epi32(0x80);
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    const __m256i last = _mm256_or_si256(_mm256_and_si256(units, six), trail);
+    const __m256i middle =
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(units, 6), six), trail);
+    const __m256i two =
+        _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(units, 6), _mm256_set1_epi32(0xC0)),
+                        _mm256_slli_epi32(last, 8));
+    const __m256i three =
+        _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(units, 12), _mm256_set1_epi32(0xE0)),
+                        _mm256_or_si256(_mm256_slli_epi32(middle, 8), _mm256_slli_epi32(last, 16)));
+    const __m256i aboveAscii = _mm256_cmpgt_epi32(units, _mm256_set1_epi32(0x7F));
+    const __m256i above800 = _mm256_cmpgt_epi32(units, _mm256_set1_epi32(0x7FF));
+    const __m256i lanes =
+        _mm256_blendv_epi8(_mm256_blendv_epi8(units, two, aboveAscii), three, above800);
+    const auto ascii = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(aboveAscii)));
+    const auto wide = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above800)));
+    const tables::Pack& low = tables::kThreeBytePacks[(ascii & 0xF) | (wide & 0xF) << 4];
+    const tables::Pack& high = tables::kThreeBytePacks[ascii >> 4 | (wide >> 4) << 4];
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(load128(low.shuffle.data())), load128(high.shuffle.data()), 1);
+    const __m256i packed = _mm256_shuffle_epi8(lanes, shuffle);
+    store128(out, _mm256_castsi256_si128(packed));
+    store128(out + low.length, _mm256_extracti128_si256(packed, 1));
+    return std::size_t{low.length} + high.length;
 }
 
 // Eight units from U+0800 up without surrogates, three bytes each, into 24
@@ -227,6 +258,31 @@ VDI_AVX2_INLINE Round withoutPairs(const char16_t* p, __m256i first, __m256i sec
     return {true, _mm256_testz_si256(narrow, narrow) != 0, a, b};
 }
 
+// Whether any of the 32 units is a surrogate.
+VDI_AVX2_INLINE bool hasSurrogates(__m256i first, __m256i second) noexcept {
+    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i surrogate = _mm256_set1_epi16(static_cast<short>(0xD800));
+    const __m256i found =
+        _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(first, shape), surrogate),
+                        _mm256_cmpeq_epi16(_mm256_and_si256(second, shape), surrogate));
+    return _mm256_testz_si256(found, found) == 0;
+}
+
+// Whether every one of the 32 units is from U+0800 up.
+VDI_AVX2_INLINE bool allFromU0800(__m256i first, __m256i second) noexcept {
+    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i narrow =
+        _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(first, shape), zero),
+                        _mm256_cmpeq_epi16(_mm256_and_si256(second, shape), zero));
+    return _mm256_testz_si256(narrow, narrow) != 0;
+}
+
+// The low (block even) or high 128 bits of a register.
+VDI_AVX2_INLINE __m128i half128(__m256i units, int block) noexcept {
+    return (block & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
+}
+
 // Block k (eight units) of a round.
 VDI_AVX2_INLINE __m128i half(const Round& round, int block) noexcept {
     const __m256i units = block < 2 ? round.first : round.second;
@@ -311,6 +367,21 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
             for (int block = 0; block < 4; ++block, p += 8) {
                 out += encodeTwoByte(load128(p), out);
             }
+        } else if (!hasSurrogates(first, second)) {
+            // Text without surrogates, the common case: no pairs to find and
+            // no lone surrogates to replace.
+            if (allFromU0800(first, second)) {
+                for (int block = 0; block < 4; ++block, p += 8, out += 24) {
+                    encodeThreeByteOnly(block < 2 ? half128(first, block) : half128(second, block),
+                                        out);
+                }
+            } else {
+                for (int block = 0; block < 4; ++block, p += 8) {
+                    const __m128i units =
+                        block < 2 ? half128(first, block) : half128(second, block);
+                    out += encodeThreeByte8(_mm256_cvtepu16_epi32(units), out);
+                }
+            }
         } else if (const Round round = withoutPairs(p, first, second); round.ok) {
             // No surrogate pairs: the same steps for every block, with no
             // branch for a rare wide character or lone surrogate to miss.
@@ -320,10 +391,7 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
                 }
             } else {
                 for (int block = 0; block < 4; ++block, p += 8) {
-                    const __m128i units = half(round, block);
-                    out += encodeThreeByte(_mm_cvtepu16_epi32(units), out);
-                    out +=
-                        encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(units, units)), out);
+                    out += encodeThreeByte8(_mm256_cvtepu16_epi32(half(round, block)), out);
                 }
             }
         } else {
