@@ -7,8 +7,8 @@
 // first fault, are decoded without tables: every byte is decoded as if it
 // led a sequence, and VBMI2's compress keeps the units of the bytes that do
 // (after Lemire and Keiser, "Transcoding Unicode characters with AVX-512
-// instructions", 2023). Without four-byte sequences that takes 16-bit
-// lanes, 32 bytes a step; with them, 32-bit lanes that hold a unit or a
+// instructions", 2023). Without four-byte sequences that takes byte lanes,
+// the whole chunk a step; with them, 32-bit lanes that hold a unit or a
 // surrogate pair, 16 bytes a step. A fault goes a sequence at a time, up to
 // the chunk's last one; the last bytes of the text too.
 #include "utf/avx512/Avx512.h"
@@ -22,6 +22,7 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstdint>
 
 namespace vdi::utf::avx512 {
@@ -83,36 +84,63 @@ VDI_AVX512_INLINE void storeUnits(char16_t* out, __m512i units, std::size_t coun
     _mm512_mask_storeu_epi16(out, static_cast<__mmask32>(below(count)), units);
 }
 
-// Decodes the sequences that start at the bytes of `keep` among the 32 at
-// p, none of them four bytes long; writes their units and returns how many.
-// Reads two bytes past the 32.
-// Thirty-two bytes at p as 16-bit lanes.
-VDI_AVX512_INLINE __m512i widened16(const unsigned char* p) noexcept {
-    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-}
-
 // Sixteen bytes at p as 32-bit lanes.
 VDI_AVX512_INLINE __m512i widened32(const unsigned char* p) noexcept {
     return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-VDI_AVX512_INLINE std::size_t decodeThirtyTwo(const unsigned char* p, std::uint32_t keep,
-                                              char16_t* out) noexcept {
-    const __m512i lead = widened16(p);
-    const __m512i six = _mm512_set1_epi16(0x3F);
-    const __m512i second = _mm512_and_si512(widened16(p + 1), six);
-    const __m512i two = _mm512_or_si512(
-        _mm512_slli_epi16(_mm512_and_si512(lead, _mm512_set1_epi16(0x1F)), 6), second);
-    // A lead's four low bits shift to the top; the 16-bit lane drops the rest.
-    const __m512i three =
-        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(lead, 12), _mm512_slli_epi16(second, 6)),
-                        _mm512_and_si512(widened16(p + 2), six));
-    __m512i units =
-        _mm512_mask_mov_epi16(lead, _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xC0)), two);
-    units =
-        _mm512_mask_mov_epi16(units, _mm512_cmpge_epu16_mask(lead, _mm512_set1_epi16(0xE0)), three);
+// Every byte `value`.
+VDI_AVX512_INLINE __m512i bits(int value) noexcept {
+    return _mm512_set1_epi8(static_cast<char>(value));
+}
+
+// Where output unit i of 64 takes its low byte (2i: byte i of the compressed
+// lows, the permute's first source) and its high byte (2i + 1: byte i of the
+// compressed highs, its second source).
+constexpr std::array<std::uint8_t, 128> makeInterleave() {
+    std::array<std::uint8_t, 128> order{};
+    for (std::size_t unit = 0; unit < 64; ++unit) {
+        order[2 * unit] = static_cast<std::uint8_t>(unit);
+        order[2 * unit + 1] = static_cast<std::uint8_t>(64 + unit);
+    }
+    return order;
+}
+alignas(64) constexpr std::array<std::uint8_t, 128> kInterleave = makeInterleave();
+
+// Decodes the sequences that start at the bytes of `keep` in the chunk of
+// 64 bytes at p (`b0`), none of them four bytes long; writes their units and
+// returns how many. In byte lanes: each lead's unit is computed as its low
+// byte and its high byte, the bytes of the real leads are compressed, and a
+// permute interleaves them into units. Reads two bytes past the chunk.
+VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0,
+                                              std::uint64_t keep, char16_t* out) noexcept {
+    const __m512i b1 = _mm512_loadu_si512(p + 1);
+    const __m512i b2 = _mm512_loadu_si512(p + 2);
+    // 16-bit shifts serve as byte shifts where the bits that cross into the
+    // next byte are masked off, or none cross.
+    const __m512i six = bits(0x3F);
+    const __m512i lo2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, bits(0x03)), 6),
+                                        _mm512_and_si512(b1, six));
+    const __m512i hi2 = _mm512_and_si512(_mm512_srli_epi16(b0, 2), bits(0x07));
+    const __m512i lo3 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b1, bits(0x03)), 6),
+                                        _mm512_and_si512(b2, six));
+    const __m512i hi3 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, bits(0x0F)), 4),
+                                        _mm512_and_si512(_mm512_srli_epi16(b1, 2), bits(0x0F)));
+    const std::uint64_t two = _mm512_cmpge_epu8_mask(b0, bits(0xC0));
+    const std::uint64_t three = _mm512_cmpge_epu8_mask(b0, bits(0xE0));
+    const __m512i low = _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b0, two, lo2), three, lo3);
+    const __m512i high = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(two, hi2), three, hi3);
+    const __m512i lows = _mm512_maskz_compress_epi8(keep, low);
+    const __m512i highs = _mm512_maskz_compress_epi8(keep, high);
     const std::size_t count = popcount(keep);
-    storeUnits(out, _mm512_maskz_compress_epi16(keep, units), count);
+    const __m512i first =
+        _mm512_permutex2var_epi8(lows, _mm512_load_si512(kInterleave.data()), highs);
+    storeUnits(out, first, count < 32 ? count : 32);
+    if (count > 32) {
+        const __m512i second =
+            _mm512_permutex2var_epi8(lows, _mm512_load_si512(kInterleave.data() + 64), highs);
+        storeUnits(out + 32, second, count - 32);
+    }
     return count;
 }
 
@@ -154,15 +182,12 @@ VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_
 
 // Decodes the chunk's sequences that start before `limit`, each of which
 // ends within it; returns the bytes decoded, which is `limit`.
-VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t starts,
-                                          std::uint64_t fours, std::size_t limit,
-                                          char16_t*& out) noexcept {
+VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
+                                          std::uint64_t starts, std::uint64_t fours,
+                                          std::size_t limit, char16_t*& out) noexcept {
     const std::uint64_t keep = starts & below(limit);
     if ((fours & keep) == 0) {
-        out += decodeThirtyTwo(p, static_cast<std::uint32_t>(keep), out);
-        if (limit > 32) {
-            out += decodeThirtyTwo(p + 32, static_cast<std::uint32_t>(keep >> 32), out);
-        }
+        out += decodeSixtyFour(p, input, keep, out);
         return limit;
     }
     for (std::size_t offset = 0; offset < limit; offset += 16) {
@@ -235,7 +260,8 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
         const std::uint64_t starts = sequenceStarts(input);
         const std::uint64_t faults = faultBits(p, input);
         const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, starts, fourByteLeads(input), wellFormedBytes(p, starts, faults), out);
+        p += decodeChunk(p, input, starts, fourByteLeads(input), wellFormedBytes(p, starts, faults),
+                         out);
         if (faults != 0) {
             decodeFaults(p, pastFaults(chunkStart, faults), end, [&](char32_t codePoint) {
                 appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
