@@ -10,6 +10,7 @@
 #include "utf/avx2/Avx2.h"
 #include "utf/avx512/Avx512.h"
 
+#include <algorithm>
 #include <iterator>
 
 #if defined(VDI_UTF_LOADER_CPU_FEATURES)
@@ -43,30 +44,22 @@ bool avx512::cpuRuns() noexcept {
 }
 #endif
 
-bool isBuilt(Kernel kernel) noexcept {
-    switch (kernel) {
-        case Kernel::scalar:
-            return true;
-        case Kernel::sse2:
+// The kernels this build has for its target.
+constexpr Kernel kBuilt[] = {
+    Kernel::scalar,
 #if defined(VDI_UTF_HAVE_SSE2)
-            return true;
-#else
-            return false;
+    Kernel::sse2,
 #endif
-        case Kernel::avx2:
 #if defined(VDI_UTF_HAVE_AVX2)
-            return true;
-#else
-            return false;
+    Kernel::avx2,
 #endif
-        case Kernel::avx512:
 #if defined(VDI_UTF_HAVE_AVX512)
-            return true;
-#else
-            return false;
+    Kernel::avx512,
 #endif
-    }
-    return false;
+};
+
+bool isBuilt(Kernel kernel) noexcept {
+    return std::find(std::begin(kBuilt), std::end(kBuilt), kernel) != std::end(kBuilt);
 }
 
 bool isSupported(Kernel kernel) noexcept {

@@ -187,7 +187,7 @@ VDI_AVX512_INLINE __m512i leadOf(__m512i value, int shift, int marker) noexcept 
 VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask16 nonAscii,
                                           __mmask16 wide, __mmask16 pairHigh,
                                           __mmask16 pairLow) noexcept {
-    const std::size_t inHalf = block.count - 16u * static_cast<unsigned>(half);
+    const std::size_t inHalf = block.count - std::size_t{16} * static_cast<unsigned>(half);
     const std::uint64_t live = first(inHalf < 16 ? inHalf : 16) & ~std::uint64_t{pairLow};
     return _pdep_u64(live, 0x1111111111111111u) | _pdep_u64(nonAscii & live, 0x2222222222222222u) |
            _pdep_u64(wide & live, 0x4444444444444444u) | _pdep_u64(pairHigh, 0x8888888888888888u);
