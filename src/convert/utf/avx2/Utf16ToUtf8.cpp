@@ -61,31 +61,11 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte(__m128i units, unsigned char* out) noe
     return pack.length;
 }
 
-// Four units without surrogates, one a 32-bit lane; writes sixteen bytes,
+// Eight units without surrogates, one a 32-bit lane: each unit's one to
+// three bytes are computed at their place in its lane, and each 128-bit
+// half of the lanes packs the bytes it takes with its own table entry.
+// Writes sixteen bytes at out and sixteen after the first half's bytes;
 // returns how many count.
-VDI_AVX2_INLINE std::size_t encodeThreeByte(__m128i units, unsigned char* out) noexcept {
-    const __m128i trail = _mm_set1_epi32(0x80);
-    const __m128i six = _mm_set1_epi32(0x3F);
-    const __m128i last = _mm_or_si128(_mm_and_si128(units, six), trail);
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(units, 6), six), trail);
-    const __m128i two = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(units, 6), _mm_set1_epi32(0xC0)),
-                                     _mm_slli_epi32(last, 8));
-    const __m128i three =
-        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(units, 12), _mm_set1_epi32(0xE0)),
-                     _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(last, 16)));
-    const __m128i aboveAscii = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7F));
-    const __m128i above800 = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7FF));
-    const __m128i lanes = _mm_blendv_epi8(_mm_blendv_epi8(units, two, aboveAscii), three, above800);
-    const auto key = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(aboveAscii))) |
-                     static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(above800))) << 4;
-    const tables::Pack& pack = tables::kThreeBytePacks[key];
-    store128(out, _mm_shuffle_epi8(lanes, load128(pack.shuffle.data())));
-    return pack.length;
-}
-
-// Eight units without surrogates, one a 32-bit lane, as encodeThreeByte
-// does four: each 128-bit half of the lanes packs with its own table entry.
-// Writes sixteen bytes at each of the two places it returns the first of.
 VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) noexcept {
     const __m256i trail = _mm256_set1_epi32(0x80);
     const __m256i six = _mm256_set1_epi32(0x3F);
@@ -184,8 +164,7 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
             out += 24;
             return 8;
         }
-        out += encodeThreeByte(_mm_cvtepu16_epi32(units), out);
-        out += encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(units, units)), out);
+        out += encodeThreeByte8(_mm256_cvtepu16_epi32(units), out);
         return 8;
     }
     // Surrogates that pair with no neighbour (the unit after the block
@@ -198,8 +177,7 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
     if (none(pairStarts)) {
         const __m128i replaced =
             _mm_blendv_epi8(units, _mm_set1_epi16(static_cast<short>(0xFFFD)), surrogates);
-        out += encodeThreeByte(_mm_cvtepu16_epi32(replaced), out);
-        out += encodeThreeByte(_mm_cvtepu16_epi32(_mm_unpackhi_epi64(replaced, replaced)), out);
+        out += encodeThreeByte8(_mm256_cvtepu16_epi32(replaced), out);
         return 8;
     }
     const __m128i pairShape = _mm_set1_epi32(static_cast<int>(0xFC00FC00u));
