@@ -30,15 +30,21 @@ workflow() {
     scripts/show-skipped.sh "$2"
 }
 
-# The converter's suites once more on a CPU without AVX2, as glibc's loader
-# can be told to present it: the portable and SSE2 kernels carry the text.
-without_avx2() {
-    GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2 ctest --preset release -R 'EveryKernel|ToVector|ToString'
-    scripts/show-skipped.sh build/release
+# The converter's suites once more on CPUs with fewer features, as glibc's
+# loader can be told to present them: without AVX-512 the AVX2 kernel
+# carries the text, without AVX2 the portable and SSE2 ones.
+narrower_cpus() {
+    local feature
+    for feature in AVX512BW AVX2; do
+        echo "--> without ${feature}"
+        GLIBC_TUNABLES="glibc.cpu.hwcaps=-${feature}" \
+            ctest --preset release -R 'EveryKernel|ToVector|ToString|HugeInput'
+        scripts/show-skipped.sh build/release
+    done
 }
 
 step "release build and tests" workflow test build/release
-step "the converter without AVX2" without_avx2
+step "the converter on CPUs with fewer features" narrower_cpus
 step "AddressSanitizer + UndefinedBehaviorSanitizer" workflow asan build/asan
 step "ThreadSanitizer" workflow tsan build/tsan
 step "clang-tidy" cmake --workflow --preset tidy
