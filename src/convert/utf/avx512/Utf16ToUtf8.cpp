@@ -1,17 +1,22 @@
 // UTF-16 to UTF-8 with AVX-512. The text goes in blocks of 32 units, the
-// last one shorter, loaded with masks so that nothing is read past the
+// last one shorter and loaded with masks, so that nothing is read past the
 // text and no unit goes a step at a time. Each block is classified by
 // masks: ASCII, below U+0800, and surrogates, where a high surrogate pairs
 // with the unit after it (loaded one unit on, so that a pair that straddles
-// two blocks is seen from both).
+// two blocks is seen from both). The measuring pass adds the masks' bits.
 //
-// The measuring pass adds the masks' bits. The converting pass narrows an
-// ASCII block in one step; otherwise every unit's UTF-8 bytes are computed
-// at their widest in a lane of its own, and VBMI2's byte compress packs the
-// bytes each unit takes, as in the published AVX-512 transcoders (Lemire
-// and Keiser, "Transcoding Unicode characters with AVX-512 instructions",
-// 2023). Text below U+0800 takes 16-bit lanes, 32 units a step; other text
-// takes 32-bit lanes, 16 units a step. An unpaired surrogate becomes U+FFFD.
+// The converting pass takes the narrowest road a block allows:
+//   ASCII: narrowed, 64 units a step where there are that many;
+//   below U+0800: each unit's one or two bytes in a 16-bit lane;
+//   all from U+0800 and no surrogates: three bytes each, put in place by
+//     VBMI's two-source byte permute in a fixed order;
+//   anything else: each unit's bytes computed at their widest in a 32-bit
+//     lane, sixteen units a step, a pair's four bytes in its high half's
+//     lane, U+FFFD for an unpaired surrogate.
+// Where the bytes a lane takes vary, VBMI2's byte compress packs them, as
+// in the published AVX-512 transcoders (Lemire and Keiser, "Transcoding
+// Unicode characters with AVX-512 instructions", 2023); the mask of the
+// bytes to keep is spread from the per-unit masks with PDEP.
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_UTF_HAVE_AVX512)
