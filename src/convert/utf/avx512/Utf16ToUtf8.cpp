@@ -90,10 +90,22 @@ VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t
     _mm512_mask_storeu_epi8(out, first(count), bytes);
 }
 
+// The same, where `roomy` says that 64 bytes fit at out: a whole store then,
+// which is cheaper than a masked one; the bytes past `count` are written
+// over by what follows.
+VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t count,
+                                  bool roomy) noexcept {
+    if (roomy) {
+        _mm512_storeu_si512(out, bytes);
+    } else {
+        storeBytes(out, bytes, count);
+    }
+}
+
 // Units below U+0800, 32 at a time: each 16-bit lane holds the unit's one
 // or two bytes, first byte low; `wide` marks the units that take two.
 VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wide,
-                                            unsigned char* out) noexcept {
+                                            unsigned char* out, bool roomy) noexcept {
     const __m512i units = block.units;
     const __m512i lead =
         _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(static_cast<short>(0xC0)));
@@ -105,7 +117,7 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wi
     const std::uint64_t keep =
         _pdep_u64(first(block.count), 0x5555555555555555u) | _pdep_u64(wide, 0xAAAAAAAAAAAAAAAAu);
     const std::size_t bytes = popcount(keep);
-    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
     return bytes;
 }
 
@@ -202,7 +214,8 @@ VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask1
 // lanes of their one to three bytes; returns the bytes written.
 template <int half>
 VDI_AVX512_INLINE std::size_t encodeSixteenBmp(const Block& block, std::uint32_t nonAscii,
-                                               std::uint32_t wide, unsigned char* out) noexcept {
+                                               std::uint32_t wide, unsigned char* out,
+                                               bool roomy) noexcept {
     const __m512i value = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
     const __m512i c0 = continuation(value, 0);
     const __m512i c6 = continuation(value, 6);
@@ -215,7 +228,7 @@ VDI_AVX512_INLINE std::size_t encodeSixteenBmp(const Block& block, std::uint32_t
     const std::uint64_t keep =
         laneBytes(block, half, halfOf(nonAscii, half), halfOf(wide, half), 0, 0);
     const std::size_t bytes = popcount(keep);
-    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
     return bytes;
 }
 
@@ -223,7 +236,7 @@ VDI_AVX512_INLINE std::size_t encodeSixteenBmp(const Block& block, std::uint32_t
 // unit's UTF-8 bytes, first byte low; returns the bytes written.
 template <int half>
 VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& all,
-                                            unsigned char* out) noexcept {
+                                            unsigned char* out, bool roomy) noexcept {
     const __m512i units = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
     const __m512i next = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.next, half));
     // The scalar value: a pair's, U+FFFD for a lone surrogate, else the unit.
@@ -251,7 +264,7 @@ VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& a
         laneBytes(block, half, halfOf(all.nonAscii, half), halfOf(all.wide, half),
                   halfOf(all.pairHigh, half), halfOf(all.pairLow, half));
     const std::size_t bytes = popcount(keep);
-    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
     return bytes;
 }
 
@@ -296,6 +309,8 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
     while (p < end) {
         prefetch(p, out);
         const auto room = static_cast<std::size_t>(outEnd - out);
+        // A block writes at most 128 bytes, its whole stores included.
+        const bool roomy = room >= 128;
         // ASCII, 64 units a step where there are that many.
         if (end - p > 64 && room >= 64 && carriedLow == 0) {
             const __m512i low = _mm512_loadu_si512(p);
@@ -328,7 +343,7 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
             if (room < block.count + popcount(nonAscii)) {
                 return 0;
             }
-            out += encodeTwoByte(block, nonAscii, out);
+            out += encodeTwoByte(block, nonAscii, out, roomy);
             p += block.count;
             carriedLow = 0;
             continue;
@@ -345,9 +360,9 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
             if (room < block.count + popcount(nonAscii) + popcount(wide)) {
                 return 0;
             }
-            out += encodeSixteenBmp<0>(block, nonAscii, wide, out);
+            out += encodeSixteenBmp<0>(block, nonAscii, wide, out, roomy);
             if (block.count > 16) {
-                out += encodeSixteenBmp<1>(block, nonAscii, wide, out);
+                out += encodeSixteenBmp<1>(block, nonAscii, wide, out, roomy);
             }
             p += block.count;
             continue;
@@ -362,9 +377,9 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
         if (room < needed) {
             return 0;
         }
-        out += encodeSixteen<0>(block, classes, out);
+        out += encodeSixteen<0>(block, classes, out, roomy);
         if (block.count > 16) {
-            out += encodeSixteen<1>(block, classes, out);
+            out += encodeSixteen<1>(block, classes, out, roomy);
         }
         carriedLow = classes.pairHigh >> 31;
         p += block.count;

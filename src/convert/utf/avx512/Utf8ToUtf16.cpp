@@ -79,9 +79,12 @@ VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
     return static_cast<std::size_t>(_mm_popcnt_u64(bits));
 }
 
-// Stores the first `count` units of `units` at out.
+// Stores the units at out, of which the first `count` count: a whole store,
+// cheaper than a masked one; the units past `count` are written over by
+// what follows, as the chunks leave room for.
 VDI_AVX512_INLINE void storeUnits(char16_t* out, __m512i units, std::size_t count) noexcept {
-    _mm512_mask_storeu_epi16(out, static_cast<__mmask32>(below(count)), units);
+    (void)count;
+    _mm512_storeu_si512(out, units);
 }
 
 // Sixteen bytes at p as 32-bit lanes.
@@ -243,8 +246,10 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
     // A chunk writes at most a unit a byte, and a stretch of faults that a
-    // cut sequence ends three bytes past it; its stores write no further.
-    constexpr std::size_t kRoom = kChunk + 4;
+    // cut sequence ends three bytes past it; its whole stores reach up to
+    // 128 units. The last units of the room go the SSE2 way, which writes
+    // every unit up to where the text ends.
+    constexpr std::size_t kRoom = 2 * kChunk + 4;
     while (static_cast<std::size_t>(end - p) >= kChunk + 3 &&
            static_cast<std::size_t>(outEnd - out) >= kRoom) {
         prefetch(p, out);
