@@ -44,6 +44,20 @@ struct ScalarRuns {
         return all < 0x80;
     }
 
+    // Narrows a short text while it checks that it is all ASCII; false, with
+    // bytes of no meaning at out, where it is not or is long.
+    static bool narrowShortAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
+        if (n >= kShortText) {
+            return false;
+        }
+        unsigned all = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            all |= p[i];
+            out[i] = static_cast<unsigned char>(p[i]);
+        }
+        return all < 0x80;
+    }
+
     static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
         std::size_t i = 0;
         for (; i + 4 <= n; i += 4) {

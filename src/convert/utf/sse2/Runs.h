@@ -61,6 +61,38 @@ struct Sse2Runs {
         return nonAscii16(all) == 0;
     }
 
+    // Narrows a short text while it checks that it is all ASCII, as
+    // ScalarRuns does. Where it is not, out holds bytes of no meaning.
+    static bool narrowShortAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
+        if (n < 8 || n >= ScalarRuns::kShortText) {
+            return ScalarRuns::narrowShortAscii(p, n, out);
+        }
+        __m128i all = _mm_setzero_si128();
+        const auto narrow16 = [&](std::size_t at) {
+            const __m128i low = load(p + at);
+            const __m128i high = load(p + at + 8);
+            all = _mm_or_si128(all, _mm_or_si128(low, high));
+            store(out + at, _mm_packus_epi16(low, high));
+        };
+        if (n >= 16) {
+            for (std::size_t i = 0; i + 16 <= n; i += 16) {
+                narrow16(i);
+            }
+            if (n % 16 != 0) {
+                narrow16(n - 16);
+            }
+        } else {
+            const __m128i head = load(p);
+            const __m128i tail = load(p + n - 8);
+            all = _mm_or_si128(head, tail);
+            _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(out)),
+                             _mm_packus_epi16(head, head));
+            _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(out + n - 8)),
+                             _mm_packus_epi16(tail, tail));
+        }
+        return nonAscii16(all) == 0;
+    }
+
     static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
         if (n < 16) {
             return ScalarRuns::asciiLength(p, n);
