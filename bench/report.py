@@ -54,6 +54,19 @@ def print_checks(rows, ratios):
                 share = ill["bytes_per_second"] / clean["bytes_per_second"]
                 line(share >= 0.8, f"ill-formed French at least 0.8x valid French, {d} ({share:.2f}x)")
     for d in directions:
+        for label in sorted({label for (dd, label, _) in rows if dd == d and label.startswith("short:")}):
+            ours, floor = library(d, label), rows.get((d, label, "floor"))
+            if ours and floor:
+                times = ours["real_time"] / floor["real_time"]
+                line(times <= 1.5, f"{label} {d} within 1.5x of its floor ({ours['real_time']:.0f} ns "
+                     f"against {floor['real_time']:.0f} ns, {times:.2f}x)")
+    hostile = sorted((ratios[(d, label)], d, label) for (d, label) in ratios
+                     if label.startswith("hostile:"))
+    if hostile:
+        worst = hostile[0]
+        line(worst[0] >= 1, f"every hostile row at least ICU two-pass (lowest {worst[0]:.2f}x, "
+             f"{worst[2]} {worst[1]})")
+    for d in directions:
         ours, icu = library(d, "short:guid"), rows.get((d, "short:guid", "icu_two_pass"))
         if ours and icu:
             line(ours["real_time"] < icu["real_time"],

@@ -369,6 +369,23 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
         }
         loadNext(block, p);
         const Classes classes = classify(block, carriedLow);
+        if ((classes.pairHigh | classes.pairLow) == 0) {
+            // Lone surrogates only: each is U+FFFD, three bytes like the
+            // units from U+0800 it is counted among.
+            Block replaced = block;
+            replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
+                                                   _mm512_set1_epi16(static_cast<short>(0xFFFD)));
+            if (room < block.count + popcount(nonAscii) + popcount(wide)) {
+                return 0;
+            }
+            out += encodeSixteenBmp<0>(replaced, nonAscii, wide, out, roomy);
+            if (block.count > 16) {
+                out += encodeSixteenBmp<1>(replaced, nonAscii, wide, out, roomy);
+            }
+            carriedLow = 0;
+            p += block.count;
+            continue;
+        }
         // What this block writes: a pair's four bytes where its high half
         // is, none where its low half is, even across blocks.
         const std::size_t needed = block.count + popcount(classes.nonAscii) +
