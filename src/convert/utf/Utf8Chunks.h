@@ -4,6 +4,8 @@
 // Bit i of a mask stands for byte i of the chunk.
 #pragma once
 
+#include "utf/scalar/Utf8Sequence.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -42,6 +44,18 @@ inline std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
 inline const unsigned char* pastFaults(const unsigned char* chunkStart,
                                        std::uint64_t faults) noexcept {
     return chunkStart + (64 - static_cast<std::size_t>(__builtin_clzll(faults)));
+}
+
+// Decodes [p, pastFault) a sequence at a time, handing each code point to
+// `step`, and leaves p at the sequence start past it.
+template <typename Step>
+inline void decodeFaults(const unsigned char*& p, const unsigned char* pastFault,
+                         const unsigned char* end, Step step) noexcept {
+    while (p < pastFault) {
+        const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
+        p += sequence.length;
+        step(sequence.codePoint);
+    }
 }
 
 }  // namespace vdi::utf::chunk

@@ -16,10 +16,10 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_UTF_HAVE_AVX2)
+#include "utf/Prefetch.h"
 #include "utf/Utf8Chunks.h"
 #include "utf/Utf8ValidationTables.h"
 #include "utf/avx2/PackTables.h"
-#include "utf/Prefetch.h"
 #include "utf/avx2/Utf8ToUtf16WindowTables.h"
 #include "utf/scalar/Utf8ToUtf16.h"
 #include "utf/sse2/Runs.h"
@@ -32,6 +32,7 @@ namespace vdi::utf::avx2 {
 namespace {
 
 using chunk::below;
+using chunk::decodeFaults;
 using chunk::kChunk;
 using chunk::pastFaults;
 using chunk::wellFormedBytes;
@@ -308,12 +309,8 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
         const unsigned char* const chunkStart = p;
         p += wellFormed;
         if (faults != 0) {
-            const unsigned char* const pastFault = pastFaults(chunkStart, faults);
-            while (p < pastFault) {
-                const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
-                p += sequence.length;
-                units += utf16Units(sequence.codePoint);
-            }
+            decodeFaults(p, pastFaults(chunkStart, faults), end,
+                         [&](char32_t codePoint) { units += utf16Units(codePoint); });
         }
     }
     return units + measureUtf8<Sse2Runs>(p, end);
@@ -347,12 +344,9 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
         p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
                          out);
         if (faults != 0) {
-            const unsigned char* const pastFault = pastFaults(chunkStart, faults);
-            while (p < pastFault) {
-                const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
-                p += sequence.length;
-                appendUtf16(sequence.codePoint, out, outEnd);  // kRoom leaves room
-            }
+            decodeFaults(p, pastFaults(chunkStart, faults), end, [&](char32_t codePoint) {
+                appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
+            });
         }
     }
     if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {

@@ -29,6 +29,7 @@ namespace vdi::utf::avx512 {
 namespace {
 
 using chunk::below;
+using chunk::decodeFaults;
 using chunk::kChunk;
 using chunk::pastFaults;
 using chunk::wellFormedBytes;
@@ -198,17 +199,6 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
                              static_cast<std::uint32_t>(fours >> offset) & 0xFFFF, out);
     }
     return limit;
-}
-
-// Decodes [p, pastFault) a sequence at a time; p stops at a sequence start.
-template <typename Step>
-VDI_AVX512_INLINE void decodeFaults(const unsigned char*& p, const unsigned char* pastFault,
-                                    const unsigned char* end, Step step) noexcept {
-    while (p < pastFault) {
-        const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
-        p += sequence.length;
-        step(sequence.codePoint);
-    }
 }
 
 }  // namespace
