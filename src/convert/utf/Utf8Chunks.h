@@ -5,6 +5,7 @@
 #pragma once
 
 #include "utf/scalar/Utf8Sequence.h"
+#include "utf/scalar/Utf8ToUtf16.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,16 +47,38 @@ inline const unsigned char* pastFaults(const unsigned char* chunkStart,
     return chunkStart + (64 - static_cast<std::size_t>(__builtin_clzll(faults)));
 }
 
-// Decodes [p, pastFault) a sequence at a time, handing each code point to
-// `step`, and leaves p at the sequence start past it.
+// Past the faults of the chunk at chunkStart, if it has any: decodes from p
+// a sequence at a time, handing each code point to `step`, and leaves p at
+// the sequence start past the last fault.
 template <typename Step>
-inline void decodeFaults(const unsigned char*& p, const unsigned char* pastFault,
-                         const unsigned char* end, Step step) noexcept {
+inline void stepPastFaults(const unsigned char*& p, const unsigned char* chunkStart,
+                           std::uint64_t faults, const unsigned char* end, Step step) noexcept {
+    if (faults == 0) {
+        return;
+    }
+    const unsigned char* const pastFault = pastFaults(chunkStart, faults);
     while (p < pastFault) {
         const Sequence sequence = *p < 0x80 ? Sequence{*p, 1} : decodeSequence(p, end);
         p += sequence.length;
         step(sequence.codePoint);
     }
+}
+
+// The UTF-16 length of the chunk at p, from its masks: a unit for every
+// sequence among its well-formed bytes and another for every four-byte one,
+// then its faults a sequence at a time. Moves p past what it counted.
+inline std::size_t measureChunk(const unsigned char*& p, const unsigned char* end,
+                                std::uint64_t starts, std::uint64_t fourByteLeads,
+                                std::uint64_t faults) noexcept {
+    const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
+    const std::uint64_t inside = below(wellFormed);
+    auto units = static_cast<std::size_t>(__builtin_popcountll(starts & inside) +
+                                          __builtin_popcountll(fourByteLeads & inside));
+    const unsigned char* const chunkStart = p;
+    p += wellFormed;
+    stepPastFaults(p, chunkStart, faults, end,
+                   [&](char32_t codePoint) { units += utf16Units(codePoint); });
+    return units;
 }
 
 }  // namespace vdi::utf::chunk

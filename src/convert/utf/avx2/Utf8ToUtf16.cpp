@@ -32,9 +32,9 @@ namespace vdi::utf::avx2 {
 namespace {
 
 using chunk::below;
-using chunk::decodeFaults;
 using chunk::kChunk;
-using chunk::pastFaults;
+using chunk::measureChunk;
+using chunk::stepPastFaults;
 using chunk::wellFormedBytes;
 
 // The bytes of `input` moved up by N, with the last N of `before` in front.
@@ -300,18 +300,8 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
             p += kChunk;
             continue;
         }
-        // A unit for every sequence, another for every four-byte one.
-        const std::uint64_t faults = faultBits(chunk);
-        const std::uint64_t starts = sequenceStarts(chunk);
-        const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
-        const std::uint64_t inside = below(wellFormed);
-        units += popcount(starts & inside) + popcount(fourByteLeadBits(chunk) & inside);
-        const unsigned char* const chunkStart = p;
-        p += wellFormed;
-        if (faults != 0) {
-            decodeFaults(p, pastFaults(chunkStart, faults), end,
-                         [&](char32_t codePoint) { units += utf16Units(codePoint); });
-        }
+        units +=
+            measureChunk(p, end, sequenceStarts(chunk), fourByteLeadBits(chunk), faultBits(chunk));
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
@@ -343,11 +333,9 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
                          out);
-        if (faults != 0) {
-            decodeFaults(p, pastFaults(chunkStart, faults), end, [&](char32_t codePoint) {
-                appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
-            });
-        }
+        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
+            appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
+        });
     }
     if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {
         return 0;

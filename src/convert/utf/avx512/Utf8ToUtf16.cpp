@@ -29,9 +29,9 @@ namespace vdi::utf::avx512 {
 namespace {
 
 using chunk::below;
-using chunk::decodeFaults;
 using chunk::kChunk;
-using chunk::pastFaults;
+using chunk::measureChunk;
+using chunk::stepPastFaults;
 using chunk::wellFormedBytes;
 
 VDI_AVX512_INLINE __m512i table(const std::uint8_t (&entries)[16]) noexcept {
@@ -214,18 +214,8 @@ VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noe
             p += kChunk;
             continue;
         }
-        const std::uint64_t starts = sequenceStarts(input);
-        // A unit for every sequence, another for every four-byte one.
-        const std::uint64_t faults = faultBits(p, input);
-        const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
-        const std::uint64_t inside = below(wellFormed);
-        units += popcount(starts & inside) + popcount(fourByteLeads(input) & inside);
-        const unsigned char* const chunkStart = p;
-        p += wellFormed;
-        if (faults != 0) {
-            decodeFaults(p, pastFaults(chunkStart, faults), end,
-                         [&](char32_t codePoint) { units += utf16Units(codePoint); });
-        }
+        units +=
+            measureChunk(p, end, sequenceStarts(input), fourByteLeads(input), faultBits(p, input));
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
@@ -257,11 +247,9 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, input, starts, fourByteLeads(input), wellFormedBytes(p, starts, faults),
                          out);
-        if (faults != 0) {
-            decodeFaults(p, pastFaults(chunkStart, faults), end, [&](char32_t codePoint) {
-                appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
-            });
-        }
+        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
+            appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
+        });
     }
     if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {
         return 0;
