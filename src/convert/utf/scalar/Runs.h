@@ -28,23 +28,11 @@ struct ScalarRuns {
         return i;
     }
 
-    // Whether a short text (fewer than kShortText units) is all ASCII: the
-    // daily identifiers and names, which then take no more steps. False for
-    // a longer text, whose runs are found as they come.
+    // Texts shorter than this go the short road of narrowShortAscii.
     static constexpr std::size_t kShortText = 64;
-    template <typename Unit>
-    static bool isShortAscii(const Unit* p, std::size_t n) noexcept {
-        if (n >= kShortText) {
-            return false;
-        }
-        unsigned all = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            all |= p[i];
-        }
-        return all < 0x80;
-    }
 
-    // Narrows a short text while it checks that it is all ASCII; false, with
+    // Narrows a short text while it checks that it is all ASCII: the daily
+    // identifiers and names, which then take no more steps. False, with
     // bytes of no meaning at out, where it is not or is long.
     static bool narrowShortAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
         if (n >= kShortText) {

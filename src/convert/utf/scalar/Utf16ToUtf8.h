@@ -63,9 +63,6 @@ inline void encode(char32_t value, std::size_t length, unsigned char* out) noexc
 // identifier, is nothing else.
 template <typename Runs>
 std::size_t measureUtf16(const char16_t* p, const char16_t* end) noexcept {
-    if (Runs::isShortAscii(p, static_cast<std::size_t>(end - p))) {
-        return static_cast<std::size_t>(end - p);
-    }
     const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
     std::size_t bytes = ascii;
     p += ascii;

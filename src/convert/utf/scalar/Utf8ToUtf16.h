@@ -35,9 +35,6 @@ inline bool appendUtf16(char32_t codePoint, char16_t*& out, char16_t* outEnd) no
 // The UTF-16 length of [p, end).
 template <typename Runs>
 std::size_t measureUtf8(const unsigned char* p, const unsigned char* end) noexcept {
-    if (Runs::isShortAscii(p, static_cast<std::size_t>(end - p))) {
-        return static_cast<std::size_t>(end - p);
-    }
     std::size_t units = 0;
     while (p != end) {
         const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
@@ -57,12 +54,6 @@ std::size_t measureUtf8(const unsigned char* p, const unsigned char* end) noexce
 template <typename Runs>
 bool decodeUtf8(const unsigned char* p, const unsigned char* end, char16_t*& out,
                 char16_t* outEnd) noexcept {
-    const auto count = static_cast<std::size_t>(end - p);
-    if (Runs::isShortAscii(p, count) && count <= static_cast<std::size_t>(outEnd - out)) {
-        Runs::widenAscii(p, count, out);
-        out += count;
-        return true;
-    }
     while (p != end) {
         const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
         if (ascii > static_cast<std::size_t>(outEnd - out)) {

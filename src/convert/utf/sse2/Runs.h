@@ -39,28 +39,6 @@ struct Sse2Runs {
                0xFFFF;
     }
 
-    // As ScalarRuns::isShortAscii: all blocks OR-ed, the last one overlapping.
-    static bool isShortAscii(const unsigned char* p, std::size_t n) noexcept {
-        if (n < 16 || n >= ScalarRuns::kShortText) {
-            return ScalarRuns::isShortAscii(p, n);
-        }
-        __m128i all = load(p + n - 16);
-        for (std::size_t i = 0; i + 16 < n; i += 16) {
-            all = _mm_or_si128(all, load(p + i));
-        }
-        return nonAscii(all) == 0;
-    }
-    static bool isShortAscii(const char16_t* p, std::size_t n) noexcept {
-        if (n < 8 || n >= ScalarRuns::kShortText) {
-            return ScalarRuns::isShortAscii(p, n);
-        }
-        __m128i all = load(p + n - 8);
-        for (std::size_t i = 0; i + 8 < n; i += 8) {
-            all = _mm_or_si128(all, load(p + i));
-        }
-        return nonAscii16(all) == 0;
-    }
-
     // Narrows a short text while it checks that it is all ASCII, as
     // ScalarRuns does. Where it is not, out holds bytes of no meaning.
     static bool narrowShortAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
