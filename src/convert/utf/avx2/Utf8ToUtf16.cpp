@@ -120,10 +120,6 @@ VDI_AVX2_INLINE std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
                 _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
 }
 
-VDI_AVX2_INLINE std::size_t popcount(std::uint64_t word) noexcept {
-    return static_cast<std::size_t>(_mm_popcnt_u64(word));
-}
-
 // Decodes the window at p as `window` says; writes up to eight units.
 VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& window,
                                   char16_t* out) noexcept {
