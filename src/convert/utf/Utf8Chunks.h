@@ -72,8 +72,8 @@ inline std::size_t measureChunk(const unsigned char*& p, const unsigned char* en
                                 std::uint64_t faults) noexcept {
     const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
     const std::uint64_t inside = below(wellFormed);
-    auto units = static_cast<std::size_t>(__builtin_popcountll(starts & inside) +
-                                          __builtin_popcountll(fourByteLeads & inside));
+    std::size_t units = static_cast<std::size_t>(__builtin_popcountll(starts & inside)) +
+                        static_cast<std::size_t>(__builtin_popcountll(fourByteLeads & inside));
     const unsigned char* const chunkStart = p;
     p += wellFormed;
     stepPastFaults(p, chunkStart, faults, end,
