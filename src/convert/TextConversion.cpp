@@ -8,15 +8,18 @@
 
 namespace vdi::detail {
 
+// Each function builds one named result and returns it on every path, so
+// that it is built in the caller's place rather than moved there.
+
 std::string utf8FromWide(const WideChar* text, std::size_t length) {
     const int count = countWithTerminator(length);
     const int measured = count > 0 ? wideToUtf8(text, count, nullptr, 0) : 0;
-    if (measured <= 0) {
-        return {};
-    }
     // The string serves as the zero-filled target: its n bytes take the
     // conversion, terminator included, so no temporary buffer is needed.
-    std::string result(static_cast<std::size_t>(measured), '\0');
+    std::string result(measured > 0 ? static_cast<std::size_t>(measured) : 0, '\0');
+    if (measured <= 0) {
+        return result;
+    }
     wideToUtf8(text, count, result.data(), measured);
     // The traits' search inlines to memchr, where std::string's own is a
     // call into the standard library.
@@ -25,33 +28,36 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
         return result;
     }
     const auto firstZero = static_cast<std::size_t>(zero - result.data());
-    // The common case: the zero is the terminator's, the last byte.
     if (firstZero + 1 == result.size()) {
-        result.pop_back();
-        return result;
+        // The common case: the zero is the terminator's, the last byte.
+        // erase to the end only sets the length, where pop_back is a call.
+        result.erase(firstZero);
+    } else {
+        // A zero code unit inside the text ends the result at its place. The
+        // text after it was converted too; a copy of just the text keeps the
+        // caller from holding that room. (A move would keep the room where
+        // the copy is short enough to live inside the string object.)
+        std::string(result.data(), firstZero).swap(result);
     }
-    // A zero code unit inside the text ends the result at its place. The
-    // text after it was converted too; a copy of just the text keeps the
-    // caller from holding that room.
-    return result.substr(0, firstZero);
+    return result;
 }
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
     const int count = countWithTerminator(length);
     const int measured = count > 0 ? utf8ToWide(text, count, nullptr, 0) : 0;
+    WideBuffer result(measured > 0 ? static_cast<std::size_t>(measured) : 1);
     if (measured <= 0) {
-        return WideBuffer(1, WideChar{0});
+        return result;  // just the terminator
     }
-    WideBuffer result(static_cast<std::size_t>(measured));
     utf8ToWide(text, count, result.data(), measured);
     if (result.back() != WideChar{0}) {
         // Some platform converters take an unfinished sequence at the end of
         // the text together with the terminator that follows it. The result
         // still ends with exactly one zero: the caller reads it as a
         // zero-terminated string.
-        WideBuffer terminated(result.size() + 1, WideChar{0});
+        WideBuffer terminated(result.size() + 1);
         std::copy(result.begin(), result.end(), terminated.begin());
-        return terminated;
+        result.swap(terminated);
     }
     return result;
 }
