@@ -165,3 +165,51 @@ TEST_P(OwnConverter, OverlongFormsNeverDecodeToTheirCharacter) {
 }
 
 }  // namespace
+
+// The entries without a kernel, which callers take: short ASCII texts go
+// their inline road, and every other text its kernel. Each length on both
+// sides of the road's limit, all ASCII (zero units included) or with one
+// other character at every place, measures and converts as the portable
+// kernel does, and a room one unit short is refused without a write past it.
+TEST(CallersRoad, ConvertsAsThePortableKernel) {
+    const auto check = [](const std::string& utf8, const std::u16string& utf16) {
+        const std::size_t units = vdi::utf::utf16Length(utf8.data(), utf8.size());
+        ASSERT_EQ(units, ownToUtf16(utf8, vdi::utf::Kernel::scalar).size()) << hex(utf8);
+        std::u16string out16(units + 1, u'#');
+        ASSERT_EQ(vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out16.data(), units), units);
+        EXPECT_EQ(hex(out16), hex(ownToUtf16(utf8, vdi::utf::Kernel::scalar) + u"#"));
+        if (units > 0) {
+            std::u16string tight(units, u'#');
+            EXPECT_EQ(vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), tight.data(), units - 1), 0u);
+            EXPECT_EQ(tight.back(), u'#') << hex(utf8);
+        }
+        const std::size_t bytes = vdi::utf::utf8Length(utf16.data(), utf16.size());
+        ASSERT_EQ(bytes, ownToUtf8(utf16, vdi::utf::Kernel::scalar).size()) << hex(utf16);
+        std::string out8(bytes + 1, '#');
+        ASSERT_EQ(vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out8.data(), bytes), bytes);
+        EXPECT_EQ(hex(out8), hex(ownToUtf8(utf16, vdi::utf::Kernel::scalar) + "#"));
+        if (bytes > 0) {
+            std::string tight(bytes, '#');
+            EXPECT_EQ(vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), tight.data(), bytes - 1),
+                      0u);
+            EXPECT_EQ(tight.back(), '#') << hex(utf16);
+        }
+    };
+    for (std::size_t length = 0; length <= 70; ++length) {
+        std::string ascii(length, 'q');
+        if (length > 2) {
+            ascii[length / 2] = '\0';
+            ascii[length - 1] = '\x7F';
+        }
+        check(ascii, std::u16string(ascii.begin(), ascii.end()));
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char16_t other : {u'\u0080', u'\u4E2D', u'\xD800'}) {
+                std::u16string utf16(ascii.begin(), ascii.end());
+                utf16[at] = other;
+                std::string utf8 = ascii;
+                utf8[at] = '\x80';
+                check(utf8, utf16);
+            }
+        }
+    }
+}

@@ -17,6 +17,9 @@
 // best one.
 #pragma once
 
+#include "utf/scalar/Runs.h"
+#include "utf/sse2/Runs.h"
+
 #include <cstddef>
 
 namespace vdi::utf {
@@ -60,12 +63,15 @@ Kernel bestKernel() noexcept;
 // kernels' set-up.
 inline constexpr std::size_t kWideKernelShortest = 64;
 
-// The fastest kernel that needs no set-up, and asks nothing of the CPU.
-inline constexpr Kernel kShortTextKernel =
-#if defined(__SSE2__) || defined(_M_X64)
-    Kernel::sse2;
+// The fastest kernel that needs no set-up, and asks nothing of the CPU, and
+// its steps over runs, with which the entries without a kernel below take
+// short ASCII texts inline.
+#if defined(VDI_UTF_HAVE_SSE2)
+inline constexpr Kernel kShortTextKernel = Kernel::sse2;
+using ShortTextRuns = Sse2Runs;
 #else
-    Kernel::scalar;
+inline constexpr Kernel kShortTextKernel = Kernel::scalar;
+using ShortTextRuns = ScalarRuns;
 #endif
 
 // The kernel for a text of `units` bytes or code units: the fastest one
@@ -76,8 +82,10 @@ inline Kernel kernelFor(std::size_t units) noexcept {
     return units < kWideKernelShortest ? kShortTextKernel : longTextKernel();
 }
 
-// Each function comes with the kernel to use, and without it, taking
-// kernelFor(the input's length).
+// Each function comes with the kernel to use, and without it. Without it, a
+// text of fewer than ScalarRuns::kShortText units that is all ASCII, as
+// nearly every identifier and name is, is measured or converted right here,
+// inline in the caller; any other text goes to kernelFor(its length).
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept;
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept;
@@ -86,17 +94,32 @@ std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::
                         Kernel kernel) noexcept;
 
 inline std::size_t utf16Length(const char* src, std::size_t size) noexcept {
+    if (ShortTextRuns::isShortAscii(reinterpret_cast<const unsigned char*>(src), size)) {
+        return size;
+    }
     return utf16Length(src, size, kernelFor(size));
 }
 inline std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
                                std::size_t capacity) noexcept {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(src);
+    if (size <= capacity && ShortTextRuns::isShortAscii(bytes, size)) {
+        ShortTextRuns::widenAscii(bytes, size, dst);
+        return size;
+    }
     return utf8ToUtf16(src, size, dst, capacity, kernelFor(size));
 }
 inline std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept {
+    if (ShortTextRuns::isShortAscii(src, count)) {
+        return count;
+    }
     return utf8Length(src, count, kernelFor(count));
 }
 inline std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst,
                                std::size_t capacity) noexcept {
+    if (count <= capacity && ShortTextRuns::isShortAscii(src, count)) {
+        ShortTextRuns::narrowAscii(src, count, reinterpret_cast<unsigned char*>(dst));
+        return count;
+    }
     return utf16ToUtf8(src, count, dst, capacity, kernelFor(count));
 }
 

@@ -28,20 +28,20 @@ struct ScalarRuns {
         return i;
     }
 
-    // Texts shorter than this go the short road of narrowShortAscii.
+    // Texts shorter than this that are all ASCII, the daily identifiers
+    // and names, take the short road: the entries without a kernel (see
+    // Utf.h) measure and convert them inline.
     static constexpr std::size_t kShortText = 64;
 
-    // Narrows a short text while it checks that it is all ASCII: the daily
-    // identifiers and names, which then take no more steps. False, with
-    // bytes of no meaning at out, where it is not or is long.
-    static bool narrowShortAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
+    // Whether a text is short and all ASCII.
+    template <typename Unit>
+    static bool isShortAscii(const Unit* p, std::size_t n) noexcept {
         if (n >= kShortText) {
             return false;
         }
         unsigned all = 0;
         for (std::size_t i = 0; i < n; ++i) {
             all |= p[i];
-            out[i] = static_cast<unsigned char>(p[i]);
         }
         return all < 0x80;
     }

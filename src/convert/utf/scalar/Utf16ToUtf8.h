@@ -98,13 +98,6 @@ inline std::size_t encodeOne(const char16_t* p, const char16_t* end, unsigned ch
 template <typename Runs>
 bool encodeUtf16(const char16_t* p, const char16_t* end, unsigned char*& out,
                  unsigned char* outEnd) noexcept {
-    // A short text that is all ASCII is narrowed in one go; where it is
-    // not, what that wrote is written over below, by at least as many bytes.
-    const auto count = static_cast<std::size_t>(end - p);
-    if (count <= static_cast<std::size_t>(outEnd - out) && Runs::narrowShortAscii(p, count, out)) {
-        out += count;
-        return true;
-    }
     while (p != end) {
         const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
         if (ascii > static_cast<std::size_t>(outEnd - out)) {

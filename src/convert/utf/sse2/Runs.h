@@ -23,6 +23,10 @@ struct Sse2Runs {
     static __m128i load(const void* p) noexcept {
         return _mm_loadu_si128(static_cast<const __m128i*>(p));
     }
+    // Eight bytes, the upper half zero.
+    static __m128i loadLow(const void* p) noexcept {
+        return _mm_loadl_epi64(static_cast<const __m128i*>(p));
+    }
     static void store(void* p, __m128i value) noexcept {
         _mm_storeu_si128(static_cast<__m128i*>(p), value);
     }
@@ -39,34 +43,33 @@ struct Sse2Runs {
                0xFFFF;
     }
 
-    // Narrows a short text while it checks that it is all ASCII, as
-    // ScalarRuns does. Where it is not, out holds bytes of no meaning.
-    static bool narrowShortAscii(const char16_t* p, std::size_t n, unsigned char* out) noexcept {
-        if (n < 8 || n >= ScalarRuns::kShortText) {
-            return ScalarRuns::narrowShortAscii(p, n, out);
+    // As ScalarRuns::isShortAscii: all blocks OR-ed, the last one
+    // overlapping the one before.
+    static bool isShortAscii(const unsigned char* p, std::size_t n) noexcept {
+        if (n >= ScalarRuns::kShortText) {
+            return false;
         }
-        __m128i all = _mm_setzero_si128();
-        const auto narrow16 = [&](std::size_t at) {
-            const __m128i low = load(p + at);
-            const __m128i high = load(p + at + 8);
-            all = _mm_or_si128(all, _mm_or_si128(low, high));
-            store(out + at, _mm_packus_epi16(low, high));
-        };
-        if (n >= 16) {
-            for (std::size_t i = 0; i + 16 <= n; i += 16) {
-                narrow16(i);
-            }
-            if (n % 16 != 0) {
-                narrow16(n - 16);
-            }
-        } else {
-            const __m128i head = load(p);
-            const __m128i tail = load(p + n - 8);
-            all = _mm_or_si128(head, tail);
-            _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(out)),
-                             _mm_packus_epi16(head, head));
-            _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(out + n - 8)),
-                             _mm_packus_epi16(tail, tail));
+        if (n < 16) {
+            return n >= 8 ? nonAscii(_mm_or_si128(loadLow(p), loadLow(p + n - 8))) == 0
+                          : ScalarRuns::isShortAscii(p, n);
+        }
+        __m128i all = load(p + n - 16);
+        for (std::size_t i = 0; i + 16 < n; i += 16) {
+            all = _mm_or_si128(all, load(p + i));
+        }
+        return nonAscii(all) == 0;
+    }
+    static bool isShortAscii(const char16_t* p, std::size_t n) noexcept {
+        if (n >= ScalarRuns::kShortText) {
+            return false;
+        }
+        if (n < 8) {
+            return n >= 4 ? nonAscii16(_mm_or_si128(loadLow(p), loadLow(p + n - 4))) == 0
+                          : ScalarRuns::isShortAscii(p, n);
+        }
+        __m128i all = load(p + n - 8);
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            all = _mm_or_si128(all, load(p + i));
         }
         return nonAscii16(all) == 0;
     }
@@ -124,8 +127,7 @@ struct Sse2Runs {
             }
         } else if (n >= 8) {
             const auto widen8 = [&](std::size_t at) {
-                const __m128i block =
-                    _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(p + at)));
+                const __m128i block = loadLow(p + at);
                 store(out + at, _mm_unpacklo_epi8(block, zero));
             };
             widen8(0);
