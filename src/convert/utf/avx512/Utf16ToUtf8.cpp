@@ -10,10 +10,12 @@
 //   below U+0800: each unit's one or two bytes in a 16-bit lane;
 //   all from U+0800 and no surrogates: three bytes each, put in place by
 //     VBMI's two-source byte permute in a fixed order;
+//   no surrogates: three byte slots a unit, put in place by the same
+//     permute, sixteen units a step, the slots a unit does not use zero;
 //   anything else: each unit's bytes computed at their widest in a 32-bit
 //     lane, sixteen units a step, a pair's four bytes in its high half's
 //     lane, U+FFFD for an unpaired surrogate.
-// Where the bytes a lane takes vary, VBMI2's byte compress packs them, as
+// Where the bytes a unit takes vary, VBMI2's byte compress packs them, as
 // in the published AVX-512 transcoders (Lemire and Keiser, "Transcoding
 // Unicode characters with AVX-512 instructions", 2023); the mask of the
 // bytes to keep is spread from the per-unit masks with PDEP.
@@ -103,7 +105,9 @@ VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t
 }
 
 // Units below U+0800, 32 at a time: each 16-bit lane holds the unit's one
-// or two bytes, first byte low; `wide` marks the units that take two.
+// or two bytes, first byte low. The second byte of a two-byte form is never
+// zero, and the high byte of an ASCII lane always is: the bytes to keep are
+// every low byte and every high byte that is not zero.
 VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wide,
                                             unsigned char* out, bool roomy) noexcept {
     const __m512i units = block.units;
@@ -113,12 +117,67 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wi
                                          _mm512_set1_epi16(static_cast<short>(0x80)));
     const __m512i two = _mm512_or_si512(lead, _mm512_slli_epi16(last, 8));
     const __m512i lanes = _mm512_mask_mov_epi16(units, wide, two);
-    // Byte 2i of every unit, byte 2i + 1 of the wide ones.
     const std::uint64_t keep =
-        _pdep_u64(first(block.count), 0x5555555555555555u) | _pdep_u64(wide, 0xAAAAAAAAAAAAAAAAu);
+        (_mm512_test_epi8_mask(lanes, lanes) | 0x5555555555555555u) & first(2 * block.count);
     const std::size_t bytes = popcount(keep);
     storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
     return bytes;
+}
+
+// For units without surrogates, one to three bytes each, the bytes go in
+// three slots a unit: the lead of a three-byte form (zero for the others),
+// the middle byte or the lead of a two-byte form (zero for ASCII), and the
+// last byte or the ASCII unit itself. Output byte k of 48 takes slot k % 3
+// of unit k / 3 of a half block: byte 2i or 2i + 1 of the first two slots'
+// lanes (indices 0..63 of the permute's pair of sources), or byte 2i of the
+// last slots' lanes (64..127). Bytes 48..63 are not used.
+constexpr std::array<std::uint8_t, 64> makeSlotOrder(int half) {
+    std::array<std::uint8_t, 64> order{};
+    for (std::size_t k = 0; k < 48; ++k) {
+        const std::size_t unit = 16 * static_cast<std::size_t>(half) + k / 3;
+        const std::size_t slot = k % 3;
+        order[k] = static_cast<std::uint8_t>(slot < 2 ? 2 * unit + slot : 64 + 2 * unit);
+    }
+    return order;
+}
+alignas(64) constexpr std::array<std::uint8_t, 64> kSlotOrder[2] = {makeSlotOrder(0),
+                                                                    makeSlotOrder(1)};
+// Bit k: byte k of a half block is a last slot, kept whatever its value.
+constexpr std::uint64_t kLastSlots = 0x924924924924u;
+
+// Up to 32 units without surrogates, one to three bytes each: the slots,
+// put in order by VBMI's two-source byte permute, a half block at a time;
+// the slots to keep are the last ones and every other one that is not zero.
+VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAscii,
+                                        std::uint32_t wide, unsigned char* out,
+                                        bool roomy) noexcept {
+    const __m512i units = block.units;
+    const __m512i six = _mm512_set1_epi16(0x3F);
+    const __m512i trail = _mm512_set1_epi16(static_cast<short>(0x80));
+    const __m512i above6 = _mm512_srli_epi16(units, 6);
+    const __m512i last = _mm512_mask_mov_epi16(
+        units, nonAscii, _mm512_or_si512(_mm512_and_si512(units, six), trail));
+    const __m512i middle =
+        _mm512_mask_mov_epi16(_mm512_or_si512(above6, _mm512_set1_epi16(static_cast<short>(0xC0))),
+                              wide, _mm512_or_si512(_mm512_and_si512(above6, six), trail));
+    const __m512i lead = _mm512_maskz_mov_epi16(
+        wide,
+        _mm512_or_si512(_mm512_srli_epi16(units, 12), _mm512_set1_epi16(static_cast<short>(0xE0))));
+    const __m512i leadMiddle =
+        _mm512_or_si512(lead, _mm512_slli_epi16(_mm512_maskz_mov_epi16(nonAscii, middle), 8));
+    std::size_t written = 0;
+    for (std::size_t half = 0; half < 2 && 16 * half < block.count; ++half) {
+        const std::size_t inHalf = block.count - 16 * half;
+        const __m512i slots =
+            _mm512_permutex2var_epi8(leadMiddle, _mm512_load_si512(kSlotOrder[half].data()), last);
+        const std::uint64_t live = first(3 * (inHalf < 16 ? inHalf : 16));
+        const std::uint64_t keep =
+            (_mm512_mask_test_epi8_mask(live, slots, slots) | kLastSlots) & live;
+        const std::size_t bytes = popcount(keep);
+        storeBytes(out + written, _mm512_maskz_compress_epi8(keep, slots), bytes, roomy);
+        written += bytes;
+    }
+    return written;
 }
 
 // Output byte k of 96 takes, for unit i = k / 3: its lead (k % 3 == 0) or
@@ -210,28 +269,6 @@ VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask1
            _pdep_u64(wide & live, 0x4444444444444444u) | _pdep_u64(pairHigh, 0x8888888888888888u);
 }
 
-// Sixteen units without surrogates (half 0 or 1 of the block) as 32-bit
-// lanes of their one to three bytes; returns the bytes written.
-template <int half>
-VDI_AVX512_INLINE std::size_t encodeSixteenBmp(const Block& block, std::uint32_t nonAscii,
-                                               std::uint32_t wide, unsigned char* out,
-                                               bool roomy) noexcept {
-    const __m512i value = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
-    const __m512i c0 = continuation(value, 0);
-    const __m512i c6 = continuation(value, 6);
-    const __m512i two = _mm512_or_si512(leadOf(value, 6, 0xC0), _mm512_slli_epi32(c0, 8));
-    const __m512i three =
-        _mm512_or_si512(_mm512_or_si512(leadOf(value, 12, 0xE0), _mm512_slli_epi32(c6, 8)),
-                        _mm512_slli_epi32(c0, 16));
-    __m512i lanes = _mm512_mask_mov_epi32(value, halfOf(nonAscii, half), two);
-    lanes = _mm512_mask_mov_epi32(lanes, halfOf(wide, half), three);
-    const std::uint64_t keep =
-        laneBytes(block, half, halfOf(nonAscii, half), halfOf(wide, half), 0, 0);
-    const std::size_t bytes = popcount(keep);
-    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
-    return bytes;
-}
-
 // Sixteen units as 32-bit lanes (half 0 or 1 of the block), each lane its
 // unit's UTF-8 bytes, first byte low; returns the bytes written.
 template <int half>
@@ -268,6 +305,24 @@ VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& a
     return bytes;
 }
 
+// The bytes beyond one a unit that the 32 units at `at`, some of them not
+// ASCII, take: one from U+0080, another from U+0800, two fewer for each
+// pair. The checks stop at the block's widest unit.
+VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, const char16_t* at,
+                                         const char16_t* end) noexcept {
+    const std::uint32_t wide = atLeast(units, 0x800);
+    if (wide == 0) {
+        return popcount(nonAscii);
+    }
+    std::size_t extra = popcount(nonAscii) + popcount(wide);
+    if (const std::uint32_t high = surrogates(units, 0xD800); high != 0) {
+        Block block{units, _mm512_setzero_si512(), kBlock, static_cast<std::size_t>(end - at)};
+        loadNext(block, at);
+        extra -= 2 * popcount(high & surrogates(block.next, 0xDC00));
+    }
+    return extra;
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
@@ -275,23 +330,28 @@ VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept
     // A byte a unit, one more from U+0080, another from U+0800; a pair
     // takes four bytes, not the six its two units would count.
     std::size_t bytes = count;
-    while (p < end) {
+    // Sixty-four units a step, ASCII skipped whole.
+    for (; end - p > 64; p += 64) {
         prefetch(p);
-        if (end - p > 64 &&
-            atLeast(_mm512_or_si512(_mm512_loadu_si512(p), _mm512_loadu_si512(p + 32)), 0x80) ==
-                0) {
-            p += 64;  // ASCII
+        const __m512i low = _mm512_loadu_si512(p);
+        const __m512i high = _mm512_loadu_si512(p + 32);
+        const std::uint32_t lowNonAscii = atLeast(low, 0x80);
+        const std::uint32_t highNonAscii = atLeast(high, 0x80);
+        if ((lowNonAscii | highNonAscii) == 0) {
             continue;
         }
-        Block block = load(p, end);
-        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
-        if (nonAscii != 0) {
-            const std::uint32_t wide = atLeast(block.units, 0x800);
-            bytes += popcount(nonAscii) + popcount(wide);
-            if (const std::uint32_t high = surrogates(block.units, 0xD800); high != 0) {
-                loadNext(block, p);
-                bytes -= 2 * popcount(high & surrogates(block.next, 0xDC00));
-            }
+        if (lowNonAscii != 0) {
+            bytes += extraBytes(low, lowNonAscii, p, end);
+        }
+        if (highNonAscii != 0) {
+            bytes += extraBytes(high, highNonAscii, p + 32, end);
+        }
+    }
+    // The last units, masked loads a block at a time.
+    while (p < end) {
+        const Block block = load(p, end);
+        if (const std::uint32_t nonAscii = atLeast(block.units, 0x80); nonAscii != 0) {
+            bytes += extraBytes(block.units, nonAscii, p, end);
         }
         p += block.count;
     }
@@ -311,24 +371,25 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
         const auto room = static_cast<std::size_t>(outEnd - out);
         // A block writes at most 128 bytes, its whole stores included.
         const bool roomy = room >= 128;
-        // ASCII, 64 units a step where there are that many.
-        if (end - p > 64 && room >= 64 && carriedLow == 0) {
-            const __m512i low = _mm512_loadu_si512(p);
-            const __m512i high = _mm512_loadu_si512(p + 32);
-            if (atLeast(_mm512_or_si512(low, high), 0x80) == 0) {
-                // The pack takes eight bytes of each source in turn, a
-                // 128-bit lane at a time; the permute puts them in order.
-                const __m512i packed = _mm512_packus_epi16(low, high);
-                _mm512_storeu_si512(out, _mm512_permutexvar_epi64(
-                                             _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed));
-                p += 64;
-                out += 64;
-                continue;
-            }
-        }
         Block block = load(p, end);
         const std::uint32_t nonAscii = atLeast(block.units, 0x80);
         if (nonAscii == 0) {
+            // ASCII: 64 units a step where the next 32 are ASCII too.
+            if (end - p > 64 && room >= 64) {
+                const __m512i next = _mm512_loadu_si512(p + 32);
+                if (atLeast(next, 0x80) == 0) {
+                    // The pack takes eight bytes of each source in turn, a
+                    // 128-bit lane at a time; the permute puts them in order.
+                    const __m512i packed = _mm512_packus_epi16(block.units, next);
+                    _mm512_storeu_si512(
+                        out, _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
+                                                      packed));
+                    p += 64;
+                    out += 64;
+                    carriedLow = 0;
+                    continue;
+                }
+            }
             if (room < block.count) {
                 return 0;
             }
@@ -360,10 +421,7 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
             if (room < block.count + popcount(nonAscii) + popcount(wide)) {
                 return 0;
             }
-            out += encodeSixteenBmp<0>(block, nonAscii, wide, out, roomy);
-            if (block.count > 16) {
-                out += encodeSixteenBmp<1>(block, nonAscii, wide, out, roomy);
-            }
+            out += encodeBmp(block, nonAscii, wide, out, roomy);
             p += block.count;
             continue;
         }
@@ -378,10 +436,7 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
             if (room < block.count + popcount(nonAscii) + popcount(wide)) {
                 return 0;
             }
-            out += encodeSixteenBmp<0>(replaced, nonAscii, wide, out, roomy);
-            if (block.count > 16) {
-                out += encodeSixteenBmp<1>(replaced, nonAscii, wide, out, roomy);
-            }
+            out += encodeBmp(replaced, nonAscii, wide, out, roomy);
             carriedLow = 0;
             p += block.count;
             continue;
