@@ -61,6 +61,30 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte(__m128i units, unsigned char* out) noe
     return pack.length;
 }
 
+// Sixteen units below U+0800, each 128-bit half packed with its own table
+// entry; writes sixteen bytes at out and sixteen after the first half's
+// bytes, returns how many count.
+VDI_AVX2_INLINE std::size_t encodeTwoByte16(__m256i units, unsigned char* out) noexcept {
+    const __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)),
+                                             _mm256_setzero_si256());
+    const __m256i lead = _mm256_or_si256(_mm256_srli_epi16(units, 6), _mm256_set1_epi16(0xC0));
+    const __m256i trail =
+        _mm256_or_si256(_mm256_and_si256(units, _mm256_set1_epi16(0x3F)), _mm256_set1_epi16(0x80));
+    const __m256i lanes =
+        _mm256_blendv_epi8(_mm256_or_si256(lead, _mm256_slli_epi16(trail, 8)), units, ascii);
+    // The pack works a 128-bit half at a time: bits 0..7 say which units of
+    // the low half are ASCII, bits 16..23 those of the high half.
+    const auto keys = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, ascii)));
+    const tables::Pack& low = tables::kTwoBytePacks[keys & 0xFF];
+    const tables::Pack& high = tables::kTwoBytePacks[keys >> 16 & 0xFF];
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(load128(low.shuffle.data())), load128(high.shuffle.data()), 1);
+    const __m256i packed = _mm256_shuffle_epi8(lanes, shuffle);
+    store128(out, _mm256_castsi256_si128(packed));
+    store128(out + low.length, _mm256_extracti128_si256(packed, 1));
+    return std::size_t{low.length} + high.length;
+}
+
 // Eight units without surrogates, one a 32-bit lane: each unit's one to
 // three bytes are computed at their place in its lane, and each 128-bit
 // half of the lanes packs the bytes it takes with its own table entry.
@@ -267,21 +291,22 @@ VDI_AVX2_INLINE __m128i half(const Round& round, int block) noexcept {
     return (block & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
 }
 
-// The corrections of sixteen units, `next` being the same moved on by one:
-// -1 a unit below U+0800, -1 more below U+0080, -2 a surrogate pair.
-VDI_AVX2_INLINE __m256i corrections(__m256i units, __m256i next) noexcept {
+// The corrections of sixteen units: -1 a unit below U+0800, -1 more below
+// U+0080.
+VDI_AVX2_INLINE __m256i shortfalls(__m256i units) noexcept {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i surrogateShape = _mm256_set1_epi16(static_cast<short>(0xFC00));
     const __m256i ascii =
         _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)), zero);
     const __m256i belowTwoByte =
         _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7FF)), zero);
-    const __m256i pair =
-        _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, surrogateShape),
-                                            _mm256_set1_epi16(static_cast<short>(0xD800))),
-                         _mm256_cmpeq_epi16(_mm256_and_si256(next, surrogateShape),
-                                            _mm256_set1_epi16(static_cast<short>(0xDC00))));
-    return _mm256_add_epi16(_mm256_add_epi16(ascii, belowTwoByte), _mm256_add_epi16(pair, pair));
+    return _mm256_add_epi16(ascii, belowTwoByte);
+}
+
+// -2 where a surrogate pair starts among sixteen units, `next` being the
+// same moved on by one.
+VDI_AVX2_INLINE __m256i pairCorrections(__m256i units, __m256i next) noexcept {
+    const __m256i pair = pairStarts(units, next);
+    return _mm256_add_epi16(pair, pair);
 }
 
 }  // namespace
@@ -299,13 +324,21 @@ VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
             prefetch(p);
             const __m256i first = load256(p);
             const __m256i second = load256(p + 16);
-            if (_mm256_testz_si256(_mm256_or_si256(first, second),
-                                   _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
+            const __m256i any = _mm256_or_si256(first, second);
+            if (_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
                 ascii += 32;
                 continue;
             }
-            sum = _mm256_add_epi16(sum, _mm256_add_epi16(corrections(first, load256(p + 1)),
-                                                         corrections(second, load256(p + 17))));
+            sum = _mm256_add_epi16(sum, _mm256_add_epi16(shortfalls(first), shortfalls(second)));
+            // Pairs only where a unit is from U+D800 up, as few are
+            // outside the surrogates.
+            const __m256i fromD800 = _mm256_subs_epu16(
+                _mm256_max_epu16(first, second), _mm256_set1_epi16(static_cast<short>(0xD7FF)));
+            if (_mm256_testz_si256(fromD800, fromD800) == 0) {
+                sum = _mm256_add_epi16(sum,
+                                       _mm256_add_epi16(pairCorrections(first, load256(p + 1)),
+                                                        pairCorrections(second, load256(p + 17))));
+            }
         }
         // Every correction is negative: add them up as 32-bit lanes.
         alignas(32) std::int32_t sums[8];
@@ -342,9 +375,9 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
             p += 32;
             out += 32;
         } else if (_mm256_testz_si256(any, aboveTwoByte) != 0) {
-            for (int block = 0; block < 4; ++block, p += 8) {
-                out += encodeTwoByte(load128(p), out);
-            }
+            out += encodeTwoByte16(first, out);
+            out += encodeTwoByte16(second, out);
+            p += 32;
         } else if (!hasSurrogates(first, second)) {
             // Text without surrogates, the common case: no pairs to find and
             // no lone surrogates to replace.
