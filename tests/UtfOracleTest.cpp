@@ -150,6 +150,30 @@ TEST_P(OwnConverter, DenseFaultsMatchIcu) {
     }
 }
 
+// Text of ASCII and two-byte sequences only, which the vector kernels may
+// validate with a cheaper check: one fault of each kind that such text can
+// hold, at every place of a few chunks.
+TEST_P(OwnConverter, FaultsInTwoByteTextMatchIcu) {
+    const std::string faults[] = {"\x80",     "\xBF\xBF",     "\xC0\x80", "\xC1\xBF", "\xC3",
+                                  "\xC3\xC3", "\xD0\xB0\xB0", "\xDF",     "\xC2\x41", "\x00\x80"};
+    std::string text;
+    while (text.size() < 200) {
+        text += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xC3\xA9t\xC3\xA9 ";
+    }
+    for (const std::string& fault : faults) {
+        for (std::size_t at = 0; at <= 140; ++at) {
+            const std::string faulty = text.substr(0, at) + fault + text.substr(at);
+            ASSERT_EQ(difference(toUtf16(faulty, GetParam()), vdi::test::icuUtf8ToUtf16(faulty)),
+                      "")
+                << hex(fault) << " at " << at;
+        }
+        // At the very end, where no chunk follows.
+        const std::string last = text.substr(0, 130) + fault;
+        ASSERT_EQ(difference(toUtf16(last, GetParam()), vdi::test::icuUtf8ToUtf16(last)), "")
+            << hex(fault) << " at the end";
+    }
+}
+
 // A well-known decoder stress test, one case a line.
 TEST_P(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
     const auto file = vdi::test::readSharedFile("testdata/UTF-8-test.txt");

@@ -66,6 +66,20 @@ VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input)
     return _mm512_test_epi8_mask(found, found);
 }
 
+// The same for a chunk with no byte from E0 up (`starts` from
+// sequenceStarts), which holds only ASCII, two-byte leads and continuation
+// bytes: a continuation byte must follow a lead and a lead must be
+// followed by one, and C0 and C1 lead only overlong forms. Some faults are
+// marked a byte early, which costs the sequence-at-a-time decoding a byte
+// more and decodes nothing differently.
+VDI_AVX512_INLINE std::uint64_t twoByteFaultBits(__m512i input, std::uint64_t starts) noexcept {
+    const std::uint64_t leads =
+        _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xC0)));
+    const std::uint64_t overlongLeads =
+        leads & ~_mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xC2)));
+    return (~starts ^ leads << 1) | overlongLeads;
+}
+
 // Bit i: byte i starts a sequence (it is no continuation byte).
 VDI_AVX512_INLINE std::uint64_t sequenceStarts(__m512i input) noexcept {
     return _mm512_cmpge_epi8_mask(input, _mm512_set1_epi8(-0x40));
@@ -74,6 +88,18 @@ VDI_AVX512_INLINE std::uint64_t sequenceStarts(__m512i input) noexcept {
 // Bit i: byte i leads a four-byte sequence.
 VDI_AVX512_INLINE std::uint64_t fourByteLeads(__m512i input) noexcept {
     return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xF0)));
+}
+
+// Bit i: byte i is from E0 up: it leads a three- or four-byte sequence, or
+// is no part of UTF-8.
+VDI_AVX512_INLINE std::uint64_t fromE0(__m512i input) noexcept {
+    return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xE0)));
+}
+
+// The chunk's faults, with the cheaper check where it holds.
+VDI_AVX512_INLINE std::uint64_t chunkFaults(const unsigned char* p, __m512i input,
+                                            std::uint64_t starts) noexcept {
+    return fromE0(input) == 0 ? twoByteFaultBits(input, starts) : faultBits(p, input);
 }
 
 VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
@@ -214,8 +240,8 @@ VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noe
             p += kChunk;
             continue;
         }
-        units +=
-            measureChunk(p, end, sequenceStarts(input), fourByteLeads(input), faultBits(p, input));
+        const std::uint64_t starts = sequenceStarts(input);
+        units += measureChunk(p, end, starts, fourByteLeads(input), chunkFaults(p, input, starts));
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
@@ -243,7 +269,7 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
             continue;
         }
         const std::uint64_t starts = sequenceStarts(input);
-        const std::uint64_t faults = faultBits(p, input);
+        const std::uint64_t faults = chunkFaults(p, input, starts);
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, input, starts, fourByteLeads(input), wellFormedBytes(p, starts, faults),
                          out);
