@@ -61,9 +61,21 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte(__m128i units, unsigned char* out) noe
     return pack.length;
 }
 
+// Packs each 128-bit half of `lanes` with its own table entry; writes
+// sixteen bytes at out and sixteen after the low half's bytes, returns how
+// many count.
+VDI_AVX2_INLINE std::size_t packHalves(__m256i lanes, const tables::Pack& low,
+                                       const tables::Pack& high, unsigned char* out) noexcept {
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(load128(low.shuffle.data())), load128(high.shuffle.data()), 1);
+    const __m256i packed = _mm256_shuffle_epi8(lanes, shuffle);
+    store128(out, _mm256_castsi256_si128(packed));
+    store128(out + low.length, _mm256_extracti128_si256(packed, 1));
+    return std::size_t{low.length} + high.length;
+}
+
 // Sixteen units below U+0800, each 128-bit half packed with its own table
-// entry; writes sixteen bytes at out and sixteen after the first half's
-// bytes, returns how many count.
+// entry (see packHalves).
 VDI_AVX2_INLINE std::size_t encodeTwoByte16(__m256i units, unsigned char* out) noexcept {
     const __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)),
                                              _mm256_setzero_si256());
@@ -77,19 +89,13 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte16(__m256i units, unsigned char* out) n
     const auto keys = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, ascii)));
     const tables::Pack& low = tables::kTwoBytePacks[keys & 0xFF];
     const tables::Pack& high = tables::kTwoBytePacks[keys >> 16 & 0xFF];
-    const __m256i shuffle = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(load128(low.shuffle.data())), load128(high.shuffle.data()), 1);
-    const __m256i packed = _mm256_shuffle_epi8(lanes, shuffle);
-    store128(out, _mm256_castsi256_si128(packed));
-    store128(out + low.length, _mm256_extracti128_si256(packed, 1));
-    return std::size_t{low.length} + high.length;
+    return packHalves(lanes, low, high, out);
 }
 
 // Eight units without surrogates, one a 32-bit lane: each unit's one to
 // three bytes are computed at their place in its lane, and each 128-bit
-// half of the lanes packs the bytes it takes with its own table entry.
-// Writes sixteen bytes at out and sixteen after the first half's bytes;
-// returns how many count.
+// half of the lanes packs the bytes it takes with its own table entry
+// (see packHalves).
 VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) noexcept {
     const __m256i trail = _mm256_set1_epi32(0x80);
     const __m256i six = _mm256_set1_epi32(0x3F);
@@ -110,12 +116,7 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
     const auto wide = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above800)));
     const tables::Pack& low = tables::kThreeBytePacks[(ascii & 0xF) | (wide & 0xF) << 4];
     const tables::Pack& high = tables::kThreeBytePacks[ascii >> 4 | (wide >> 4) << 4];
-    const __m256i shuffle = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(load128(low.shuffle.data())), load128(high.shuffle.data()), 1);
-    const __m256i packed = _mm256_shuffle_epi8(lanes, shuffle);
-    store128(out, _mm256_castsi256_si128(packed));
-    store128(out + low.length, _mm256_extracti128_si256(packed, 1));
-    return std::size_t{low.length} + high.length;
+    return packHalves(lanes, low, high, out);
 }
 
 // Eight units from U+0800 up without surrogates, three bytes each, into 24

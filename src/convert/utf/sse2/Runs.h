@@ -43,35 +43,30 @@ struct Sse2Runs {
                0xFFFF;
     }
 
-    // As ScalarRuns::isShortAscii: all blocks OR-ed, the last one
-    // overlapping the one before.
-    static bool isShortAscii(const unsigned char* p, std::size_t n) noexcept {
-        if (n >= ScalarRuns::kShortText) {
-            return false;
-        }
-        if (n < 16) {
-            return n >= 8 ? nonAscii(_mm_or_si128(loadLow(p), loadLow(p + n - 8))) == 0
-                          : ScalarRuns::isShortAscii(p, n);
-        }
-        __m128i all = load(p + n - 16);
-        for (std::size_t i = 0; i + 16 < n; i += 16) {
-            all = _mm_or_si128(all, load(p + i));
-        }
-        return nonAscii(all) == 0;
+    // Whether a block holds only ASCII, read as bytes or as units.
+    static bool allAscii(__m128i block, const unsigned char*) noexcept {
+        return nonAscii(block) == 0;
     }
-    static bool isShortAscii(const char16_t* p, std::size_t n) noexcept {
+    static bool allAscii(__m128i block, const char16_t*) noexcept { return nonAscii16(block) == 0; }
+
+    // As ScalarRuns::isShortAscii: all blocks OR-ed, the last one
+    // overlapping the one before; from half a block up, two half blocks.
+    template <typename Unit>
+    static bool isShortAscii(const Unit* p, std::size_t n) noexcept {
+        constexpr std::size_t kBlock = 16 / sizeof(Unit);
         if (n >= ScalarRuns::kShortText) {
             return false;
         }
-        if (n < 8) {
-            return n >= 4 ? nonAscii16(_mm_or_si128(loadLow(p), loadLow(p + n - 4))) == 0
-                          : ScalarRuns::isShortAscii(p, n);
+        if (n < kBlock) {
+            return n >= kBlock / 2
+                       ? allAscii(_mm_or_si128(loadLow(p), loadLow(p + n - kBlock / 2)), p)
+                       : ScalarRuns::isShortAscii(p, n);
         }
-        __m128i all = load(p + n - 8);
-        for (std::size_t i = 0; i + 8 < n; i += 8) {
+        __m128i all = load(p + n - kBlock);
+        for (std::size_t i = 0; i + kBlock < n; i += kBlock) {
             all = _mm_or_si128(all, load(p + i));
         }
-        return nonAscii16(all) == 0;
+        return allAscii(all, p);
     }
 
     static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
