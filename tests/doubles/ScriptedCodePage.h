@@ -22,7 +22,7 @@ struct CodePageScript {
     // gives U+FFFD for both, as some platform converters do with an
     // unfinished sequence at the end.
     bool swallowTerminator = false;
-    int measuredAnswer = 1;       // what measuring returns when readInput is false
+    int measuredAnswer = 1;  // what measuring returns when readInput is false
     std::vector<CodePageCall> calls;
 };
 
