@@ -323,6 +323,49 @@ VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, 
     return extra;
 }
 
+// The converting pass's fast road: whole blocks with a unit after them
+// and room for the widest stores, so that no block checks its room, and
+// nothing carried from the block before. Takes blocks without surrogates
+// and returns at the first block with one, or near either end.
+VDI_AVX512_INLINE void convertWithoutSurrogates(const char16_t*& p, const char16_t* end,
+                                                unsigned char*& out,
+                                                const unsigned char* outEnd) noexcept {
+    while (end - p > 64 && outEnd - out >= 128) {
+        prefetch(p, out);
+        const Block block{_mm512_loadu_si512(p), _mm512_setzero_si512(), kBlock, kBlock + 1};
+        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
+        if (nonAscii == 0) {
+            const __m512i next = _mm512_loadu_si512(p + 32);
+            if (atLeast(next, 0x80) == 0) {
+                // The pack takes eight bytes of each source in turn, a
+                // 128-bit lane at a time; the permute puts them in order.
+                const __m512i packed = _mm512_packus_epi16(block.units, next);
+                _mm512_storeu_si512(out, _mm512_permutexvar_epi64(
+                                             _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed));
+                p += 64;
+                out += 64;
+                continue;
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(block.units));
+            p += kBlock;
+            out += kBlock;
+            continue;
+        }
+        const std::uint32_t wide = atLeast(block.units, 0x800);
+        if (wide == 0) {
+            out += encodeTwoByte(block, nonAscii, out, true);
+        } else if (anySurrogates(block.units) != 0) {
+            return;
+        } else if (wide == ~std::uint32_t{0}) {
+            encodeThreeByteOnly(block.units, out);
+            out += 96;
+        } else {
+            out += encodeBmp(block, nonAscii, wide, out, true);
+        }
+        p += kBlock;
+    }
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
@@ -366,7 +409,18 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
     // Whether the block's first unit is the low half of a pair begun in the
     // block before.
     std::uint32_t carriedLow = 0;
+    // Whether to try the fast road: not right after a block with
+    // surrogates, as the next one likely has them too.
+    bool fast = true;
     while (p < end) {
+        if (fast && carriedLow == 0) {
+            convertWithoutSurrogates(p, end, out, outEnd);
+            if (p == end) {
+                break;
+            }
+        }
+        // A block with surrogates, or one of the last.
+        fast = true;
         prefetch(p, out);
         const auto room = static_cast<std::size_t>(outEnd - out);
         // A block writes at most 128 bytes, its whole stores included.
@@ -425,6 +479,7 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
             p += block.count;
             continue;
         }
+        fast = false;
         loadNext(block, p);
         const Classes classes = classify(block, carriedLow);
         if ((classes.pairHigh | classes.pairLow) == 0) {
