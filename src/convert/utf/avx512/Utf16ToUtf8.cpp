@@ -327,9 +327,9 @@ VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, 
 // and room for the widest stores, so that no block checks its room, and
 // nothing carried from the block before. Takes blocks without surrogates
 // and returns at the first block with one, or near either end.
-VDI_AVX512_INLINE void convertWithoutSurrogates(const char16_t*& p, const char16_t* end,
-                                                unsigned char*& out,
-                                                const unsigned char* outEnd) noexcept {
+VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* end,
+                                           unsigned char*& out,
+                                           const unsigned char* outEnd) noexcept {
     while (end - p > 64 && outEnd - out >= 128) {
         prefetch(p, out);
         const Block block{_mm512_loadu_si512(p), _mm512_setzero_si512(), kBlock, kBlock + 1};
@@ -355,7 +355,18 @@ VDI_AVX512_INLINE void convertWithoutSurrogates(const char16_t*& p, const char16
         if (wide == 0) {
             out += encodeTwoByte(block, nonAscii, out, true);
         } else if (anySurrogates(block.units) != 0) {
-            return;
+            // Lone surrogates are U+FFFD, three bytes like the units from
+            // U+0800 they are counted among; pairs go the other way.
+            Block paired = block;
+            loadNext(paired, p);
+            const Classes classes = classify(paired, 0);
+            if ((classes.pairHigh | classes.pairLow) != 0) {
+                return;
+            }
+            Block replaced = block;
+            replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
+                                                   _mm512_set1_epi16(static_cast<short>(0xFFFD)));
+            out += encodeBmp(replaced, nonAscii, wide, out, true);
         } else if (wide == ~std::uint32_t{0}) {
             encodeThreeByteOnly(block.units, out);
             out += 96;
@@ -414,12 +425,12 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
     bool fast = true;
     while (p < end) {
         if (fast && carriedLow == 0) {
-            convertWithoutSurrogates(p, end, out, outEnd);
+            convertWithoutPairs(p, end, out, outEnd);
             if (p == end) {
                 break;
             }
         }
-        // A block with surrogates, or one of the last.
+        // A block with surrogate pairs, or one of the last.
         fast = true;
         prefetch(p, out);
         const auto room = static_cast<std::size_t>(outEnd - out);
