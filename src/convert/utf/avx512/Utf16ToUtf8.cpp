@@ -117,8 +117,9 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wi
                                          _mm512_set1_epi16(static_cast<short>(0x80)));
     const __m512i two = _mm512_or_si512(lead, _mm512_slli_epi16(last, 8));
     const __m512i lanes = _mm512_mask_mov_epi16(units, wide, two);
-    const std::uint64_t keep =
-        (_mm512_test_epi8_mask(lanes, lanes) | 0x5555555555555555u) & first(2 * block.count);
+    // The test sees every low byte with its lowest bit set.
+    const __m512i marked = _mm512_or_si512(lanes, _mm512_set1_epi16(1));
+    const std::uint64_t keep = _mm512_mask_test_epi8_mask(first(2 * block.count), marked, marked);
     const std::size_t bytes = popcount(keep);
     storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
     return bytes;
@@ -171,8 +172,8 @@ VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAsc
         const __m512i slots =
             _mm512_permutex2var_epi8(leadMiddle, _mm512_load_si512(kSlotOrder[half].data()), last);
         const std::uint64_t live = first(3 * (inHalf < 16 ? inHalf : 16));
-        const std::uint64_t keep =
-            (_mm512_mask_test_epi8_mask(live, slots, slots) | kLastSlots) & live;
+        const std::uint64_t keep = _cvtmask64_u64(_kor_mask64(
+            _mm512_mask_test_epi8_mask(live, slots, slots), _cvtu64_mask64(kLastSlots & live)));
         const std::size_t bytes = popcount(keep);
         storeBytes(out + written, _mm512_maskz_compress_epi8(keep, slots), bytes, roomy);
         written += bytes;
