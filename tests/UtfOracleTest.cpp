@@ -150,27 +150,41 @@ TEST_P(OwnConverter, DenseFaultsMatchIcu) {
     }
 }
 
-// Text of ASCII and two-byte sequences only, which the vector kernels may
-// validate with a cheaper check: one fault of each kind that such text can
-// hold, at every place of a few chunks.
-TEST_P(OwnConverter, FaultsInTwoByteTextMatchIcu) {
-    const std::string faults[] = {"\x80",     "\xBF\xBF",     "\xC0\x80", "\xC1\xBF", "\xC3",
-                                  "\xC3\xC3", "\xD0\xB0\xB0", "\xDF",     "\xC2\x41", "\x00\x80"};
-    std::string text;
-    while (text.size() < 200) {
-        text += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xC3\xA9t\xC3\xA9 ";
-    }
-    for (const std::string& fault : faults) {
-        for (std::size_t at = 0; at <= 140; ++at) {
-            const std::string faulty = text.substr(0, at) + fault + text.substr(at);
-            ASSERT_EQ(difference(toUtf16(faulty, GetParam()), vdi::test::icuUtf8ToUtf16(faulty)),
-                      "")
-                << hex(fault) << " at " << at;
+// Text without four-byte sequences, which the vector kernels may validate
+// with cheaper checks: Cyrillic and Latin (two bytes and ASCII), and
+// Devanagari, kana and CJK (three bytes and ASCII). One fault of each kind
+// that such text can hold, at every place of the first chunks; a valid
+// sequence at the edges of E0 and ED beside them.
+TEST_P(OwnConverter, FaultsInTextWithoutFourByteSequencesMatchIcu) {
+    const std::string faults[] = {
+        "\x80",         "\xBF\xBF",         "\xC0\x80",     "\xC1\xBF",
+        "\xC3",         "\xC3\xC3",         "\xD0\xB0\xB0", "\xDF",
+        "\xC2\x41",     "\x00\x80",         "\xE0\x80\x80", "\xE0\x9F\xBF",
+        "\xE0\xA0\x80", "\xED\xA0\x80",     "\xED\x9F\xBF", "\xE2\x82",
+        "\xE2\x41",     "\xE2\x82\xAC\xAC", "\xEF\xBF\xBF", "\xE3\xC3\xA9"};
+    const char* const pieces[] = {
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xC3\xA9t\xC3\xA9 ",
+        "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 "
+        "\xE3\x81\x93\xE3\x82\x93\xE4\xB8\xAD\xE6\x96\x87, "};
+    for (const char* piece : pieces) {
+        // Long enough that the converting pass, which keeps its last room
+        // for a narrower road, meets every fault in its chunks too.
+        std::string text;
+        while (text.size() < 1000) {
+            text += piece;
         }
-        // At the very end, where no chunk follows.
-        const std::string last = text.substr(0, 130) + fault;
-        ASSERT_EQ(difference(toUtf16(last, GetParam()), vdi::test::icuUtf8ToUtf16(last)), "")
-            << hex(fault) << " at the end";
+        for (const std::string& fault : faults) {
+            for (std::size_t at = 0; at <= 140; ++at) {
+                const std::string faulty = text.substr(0, at) + fault + text.substr(at);
+                ASSERT_EQ(
+                    difference(toUtf16(faulty, GetParam()), vdi::test::icuUtf8ToUtf16(faulty)), "")
+                    << hex(fault) << " at " << at << " of " << hex(piece);
+            }
+            // At the very end, where no chunk follows.
+            const std::string last = text.substr(0, 700) + fault;
+            ASSERT_EQ(difference(toUtf16(last, GetParam()), vdi::test::icuUtf8ToUtf16(last)), "")
+                << hex(fault) << " at the end of " << hex(piece);
+        }
     }
 }
 

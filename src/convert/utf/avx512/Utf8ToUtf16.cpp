@@ -80,6 +80,30 @@ VDI_AVX512_INLINE std::uint64_t twoByteFaultBits(__m512i input, std::uint64_t st
     return (~starts ^ leads << 1) | overlongLeads;
 }
 
+VDI_AVX512_INLINE std::uint64_t bytesFrom(__m512i input, int bound) noexcept {
+    return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(bound)));
+}
+
+// The same for a chunk with no byte from F0 up (`starts` from
+// sequenceStarts, `threes` its bytes from E0 up), which holds only ASCII,
+// leads of two and three bytes and continuation bytes: continuation bytes
+// must be exactly the one after each lead and the second after each lead of
+// three; C0 and C1 lead only overlong forms, E0 must be followed by A0 or
+// more (else it is overlong) and ED by less (else a surrogate). As above,
+// some faults are marked a byte early.
+VDI_AVX512_INLINE std::uint64_t threeByteFaultBits(__m512i input, std::uint64_t starts,
+                                                   std::uint64_t threes) noexcept {
+    const std::uint64_t leads = bytesFrom(input, 0xC0);
+    const std::uint64_t fromA0 = bytesFrom(input, 0xA0);
+    const std::uint64_t e0 =
+        _mm512_cmpeq_epi8_mask(input, _mm512_set1_epi8(static_cast<char>(0xE0)));
+    const std::uint64_t ed =
+        _mm512_cmpeq_epi8_mask(input, _mm512_set1_epi8(static_cast<char>(0xED)));
+    const std::uint64_t misplaced = ~starts ^ (leads << 1 | threes << 2);
+    const std::uint64_t overlong = (leads & ~bytesFrom(input, 0xC2)) | (e0 << 1 & ~fromA0);
+    return misplaced | overlong | (ed << 1 & fromA0);
+}
+
 // Bit i: byte i starts a sequence (it is no continuation byte).
 VDI_AVX512_INLINE std::uint64_t sequenceStarts(__m512i input) noexcept {
     return _mm512_cmpge_epi8_mask(input, _mm512_set1_epi8(-0x40));
@@ -96,10 +120,20 @@ VDI_AVX512_INLINE std::uint64_t fromE0(__m512i input) noexcept {
     return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xE0)));
 }
 
-// The chunk's faults, with the cheaper check where it holds.
+// The chunk's faults, with the cheaper check for two-byte text where it
+// holds. The check for three-byte text pays only where its comparisons are
+// made anyway, as the decoding makes them; it is `withThreeByteCheck`.
+template <bool withThreeByteCheck>
 VDI_AVX512_INLINE std::uint64_t chunkFaults(const unsigned char* p, __m512i input,
                                             std::uint64_t starts) noexcept {
-    return fromE0(input) == 0 ? twoByteFaultBits(input, starts) : faultBits(p, input);
+    const std::uint64_t threes = fromE0(input);
+    if (threes == 0) {
+        return twoByteFaultBits(input, starts);
+    }
+    if (withThreeByteCheck && bytesFrom(input, 0xF0) == 0) {
+        return threeByteFaultBits(input, starts, threes);
+    }
+    return faultBits(p, input);
 }
 
 VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
@@ -241,7 +275,8 @@ VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noe
             continue;
         }
         const std::uint64_t starts = sequenceStarts(input);
-        units += measureChunk(p, end, starts, fourByteLeads(input), chunkFaults(p, input, starts));
+        units += measureChunk(p, end, starts, fourByteLeads(input),
+                              chunkFaults<false>(p, input, starts));
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
@@ -269,7 +304,7 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
             continue;
         }
         const std::uint64_t starts = sequenceStarts(input);
-        const std::uint64_t faults = chunkFaults(p, input, starts);
+        const std::uint64_t faults = chunkFaults<true>(p, input, starts);
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, input, starts, fourByteLeads(input), wellFormedBytes(p, starts, faults),
                          out);
