@@ -74,11 +74,15 @@ TEST_P(OwnConverter, RandomUtf16WithUnpairedSurrogatesMatchesIcu) {
                                             0x0800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00,
                                             0xDFFF, 0xE000, 0xFFFD, 0xFFFE, 0xFFFF};
     std::mt19937 random(18122026);
+    // Mostly short texts; one in fifty long enough for the wide kernels'
+    // whole blocks, whose rooms must take their widest stores.
     std::uniform_int_distribution<int> length(1, 40);
+    std::uniform_int_distribution<int> longLength(200, 700);
     std::uniform_int_distribution<int> pick(0, sizeof(kInteresting) / sizeof(char16_t) - 1);
     std::uniform_int_distribution<int> anyUnit(0, 0xFFFF);
     for (int round = 0; round < 100000; ++round) {
-        std::u16string text(static_cast<std::size_t>(length(random)), u'\0');
+        const int units = round % 50 == 0 ? longLength(random) : length(random);
+        std::u16string text(static_cast<std::size_t>(units), u'\0');
         for (char16_t& unit : text) {
             unit =
                 static_cast<char16_t>(random() % 2 ? kInteresting[pick(random)] : anyUnit(random));
