@@ -261,6 +261,43 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
     return limit;
 }
 
+// A chunk writes at most a unit a byte, and a stretch of faults that a cut
+// sequence ends three bytes past it; its whole stores reach up to 128
+// units. The last units of the room go the SSE2 way, which writes every
+// unit up to where the text ends.
+constexpr std::size_t kRoom = 2 * kChunk + 4;
+
+// An ASCII chunk's 64 units.
+VDI_AVX512_INLINE void widenChunk(__m512i input, char16_t* out) noexcept {
+    _mm512_storeu_si512(out, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(input)));
+    _mm512_storeu_si512(out + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(input, 1)));
+}
+
+// The converting pass's fast road: chunks with room for their widest
+// stores, no fault and no four-byte sequence, in byte lanes. Returns at the
+// first chunk it does not take, or near either end.
+VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned char* end,
+                                         char16_t*& out, const char16_t* outEnd) noexcept {
+    while (static_cast<std::size_t>(end - p) >= kChunk + 3 &&
+           static_cast<std::size_t>(outEnd - out) >= kRoom) {
+        prefetch(p, out);
+        const __m512i input = _mm512_loadu_si512(p);
+        if (_mm512_movepi8_mask(input) == 0) {
+            widenChunk(input, out);
+            p += kChunk;
+            out += kChunk;
+            continue;
+        }
+        const std::uint64_t starts = sequenceStarts(input);
+        if ((chunkFaults<true>(p, input, starts) | fourByteLeads(input)) != 0) {
+            return;
+        }
+        const std::size_t limit = wellFormedBytes(p, starts, 0);
+        out += decodeSixtyFour(p, input, starts & below(limit), out);
+        p += limit;
+    }
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -286,28 +323,36 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
-    // A chunk writes at most a unit a byte, and a stretch of faults that a
-    // cut sequence ends three bytes past it; its whole stores reach up to
-    // 128 units. The last units of the room go the SSE2 way, which writes
-    // every unit up to where the text ends.
-    constexpr std::size_t kRoom = 2 * kChunk + 4;
-    while (static_cast<std::size_t>(end - p) >= kChunk + 3 &&
-           static_cast<std::size_t>(outEnd - out) >= kRoom) {
+    const auto roomy = [&] {
+        return static_cast<std::size_t>(end - p) >= kChunk + 3 &&
+               static_cast<std::size_t>(outEnd - out) >= kRoom;
+    };
+    // Whether to try the fast road: not right after a chunk it left, as
+    // the next one likely needs the other way too.
+    bool fast = true;
+    while (roomy()) {
+        if (fast) {
+            convertWellFormed(p, end, out, outEnd);
+            if (!roomy()) {
+                break;
+            }
+        }
+        // A chunk with faults or four-byte sequences, or the one after it.
         prefetch(p, out);
         const __m512i input = _mm512_loadu_si512(p);
         if (_mm512_movepi8_mask(input) == 0) {
-            _mm512_storeu_si512(out, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(input)));
-            _mm512_storeu_si512(out + 32,
-                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(input, 1)));
+            widenChunk(input, out);
             p += kChunk;
             out += kChunk;
+            fast = true;
             continue;
         }
         const std::uint64_t starts = sequenceStarts(input);
         const std::uint64_t faults = chunkFaults<true>(p, input, starts);
+        const std::uint64_t fours = fourByteLeads(input);
+        fast = (faults | fours) == 0;
         const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, input, starts, fourByteLeads(input), wellFormedBytes(p, starts, faults),
-                         out);
+        p += decodeChunk(p, input, starts, fours, wellFormedBytes(p, starts, faults), out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
             appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
         });
