@@ -327,8 +327,9 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
         return static_cast<std::size_t>(end - p) >= kChunk + 3 &&
                static_cast<std::size_t>(outEnd - out) >= kRoom;
     };
-    // Whether to try the fast road: not right after a chunk it left, as
-    // the next one likely needs the other way too.
+    // Whether to try the fast road: not right after a chunk with four-byte
+    // sequences, as the next one likely has them too. Faults come alone
+    // more often than not.
     bool fast = true;
     while (roomy()) {
         if (fast) {
@@ -337,7 +338,7 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
                 break;
             }
         }
-        // A chunk with faults or four-byte sequences, or the one after it.
+        // A chunk with faults or four-byte sequences, or the one after four-byte ones.
         prefetch(p, out);
         const __m512i input = _mm512_loadu_si512(p);
         if (_mm512_movepi8_mask(input) == 0) {
@@ -350,7 +351,7 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
         const std::uint64_t starts = sequenceStarts(input);
         const std::uint64_t faults = chunkFaults<true>(p, input, starts);
         const std::uint64_t fours = fourByteLeads(input);
-        fast = (faults | fours) == 0;
+        fast = fours == 0;
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, input, starts, fours, wellFormedBytes(p, starts, faults), out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
