@@ -104,6 +104,15 @@ VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t
     }
 }
 
+// Sixty-four ASCII units, in two registers, into 64 bytes. The pack takes
+// eight bytes of each source in turn, a 128-bit lane at a time; the permute
+// puts them in order.
+VDI_AVX512_INLINE void narrowSixtyFour(__m512i low, __m512i high, unsigned char* out) noexcept {
+    const __m512i packed = _mm512_packus_epi16(low, high);
+    _mm512_storeu_si512(
+        out, _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed));
+}
+
 // Units below U+0800, 32 at a time: each 16-bit lane holds the unit's one
 // or two bytes, first byte low. The second byte of a two-byte form is never
 // zero, and the high byte of an ASCII lane always is: the bytes to keep are
@@ -338,11 +347,7 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
         if (nonAscii == 0) {
             const __m512i next = _mm512_loadu_si512(p + 32);
             if (atLeast(next, 0x80) == 0) {
-                // The pack takes eight bytes of each source in turn, a
-                // 128-bit lane at a time; the permute puts them in order.
-                const __m512i packed = _mm512_packus_epi16(block.units, next);
-                _mm512_storeu_si512(out, _mm512_permutexvar_epi64(
-                                             _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed));
+                narrowSixtyFour(block.units, next, out);
                 p += 64;
                 out += 64;
                 continue;
@@ -444,12 +449,7 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
             if (end - p > 64 && room >= 64) {
                 const __m512i next = _mm512_loadu_si512(p + 32);
                 if (atLeast(next, 0x80) == 0) {
-                    // The pack takes eight bytes of each source in turn, a
-                    // 128-bit lane at a time; the permute puts them in order.
-                    const __m512i packed = _mm512_packus_epi16(block.units, next);
-                    _mm512_storeu_si512(
-                        out, _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
-                                                      packed));
+                    narrowSixtyFour(block.units, next, out);
                     p += 64;
                     out += 64;
                     carriedLow = 0;

@@ -66,42 +66,36 @@ VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input)
     return _mm512_test_epi8_mask(found, found);
 }
 
-// The same for a chunk with no byte from E0 up (`starts` from
-// sequenceStarts), which holds only ASCII, two-byte leads and continuation
-// bytes: a continuation byte must follow a lead and a lead must be
-// followed by one, and C0 and C1 lead only overlong forms. Some faults are
-// marked a byte early, which costs the sequence-at-a-time decoding a byte
-// more and decodes nothing differently.
-VDI_AVX512_INLINE std::uint64_t twoByteFaultBits(__m512i input, std::uint64_t starts) noexcept {
-    const std::uint64_t leads =
-        _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xC0)));
-    const std::uint64_t overlongLeads =
-        leads & ~_mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xC2)));
-    return (~starts ^ leads << 1) | overlongLeads;
-}
-
+// Bit i: byte i is `bound` or above.
 VDI_AVX512_INLINE std::uint64_t bytesFrom(__m512i input, int bound) noexcept {
     return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(bound)));
 }
 
-// The same for a chunk with no byte from F0 up (`starts` from
+// Bit i: byte i is `value`.
+VDI_AVX512_INLINE std::uint64_t bytesEqual(__m512i input, int value) noexcept {
+    return _mm512_cmpeq_epi8_mask(input, _mm512_set1_epi8(static_cast<char>(value)));
+}
+
+// The same as faultBits for a chunk with no byte from F0 up (`starts` from
 // sequenceStarts, `threes` its bytes from E0 up), which holds only ASCII,
 // leads of two and three bytes and continuation bytes: continuation bytes
 // must be exactly the one after each lead and the second after each lead of
-// three; C0 and C1 lead only overlong forms, E0 must be followed by A0 or
-// more (else it is overlong) and ED by less (else a surrogate). As above,
-// some faults are marked a byte early.
-VDI_AVX512_INLINE std::uint64_t threeByteFaultBits(__m512i input, std::uint64_t starts,
-                                                   std::uint64_t threes) noexcept {
+// three, and C0 and C1 lead only overlong forms. Where there are leads of
+// three, E0 must also be followed by A0 or more (else it is overlong) and
+// ED by less (else a surrogate). Some faults are marked a byte early, which
+// costs the sequence-at-a-time decoding a byte more and decodes nothing
+// differently.
+VDI_AVX512_INLINE std::uint64_t structuralFaultBits(__m512i input, std::uint64_t starts,
+                                                    std::uint64_t threes) noexcept {
     const std::uint64_t leads = bytesFrom(input, 0xC0);
-    const std::uint64_t fromA0 = bytesFrom(input, 0xA0);
-    const std::uint64_t e0 =
-        _mm512_cmpeq_epi8_mask(input, _mm512_set1_epi8(static_cast<char>(0xE0)));
-    const std::uint64_t ed =
-        _mm512_cmpeq_epi8_mask(input, _mm512_set1_epi8(static_cast<char>(0xED)));
     const std::uint64_t misplaced = ~starts ^ (leads << 1 | threes << 2);
-    const std::uint64_t overlong = (leads & ~bytesFrom(input, 0xC2)) | (e0 << 1 & ~fromA0);
-    return misplaced | overlong | (ed << 1 & fromA0);
+    const std::uint64_t overlongLeads = leads & ~bytesFrom(input, 0xC2);
+    if (threes == 0) {
+        return misplaced | overlongLeads;
+    }
+    const std::uint64_t fromA0 = bytesFrom(input, 0xA0);
+    return misplaced | overlongLeads | (bytesEqual(input, 0xE0) << 1 & ~fromA0) |
+           (bytesEqual(input, 0xED) << 1 & fromA0);
 }
 
 // Bit i: byte i starts a sequence (it is no continuation byte).
@@ -111,27 +105,18 @@ VDI_AVX512_INLINE std::uint64_t sequenceStarts(__m512i input) noexcept {
 
 // Bit i: byte i leads a four-byte sequence.
 VDI_AVX512_INLINE std::uint64_t fourByteLeads(__m512i input) noexcept {
-    return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xF0)));
+    return bytesFrom(input, 0xF0);
 }
 
-// Bit i: byte i is from E0 up: it leads a three- or four-byte sequence, or
-// is no part of UTF-8.
-VDI_AVX512_INLINE std::uint64_t fromE0(__m512i input) noexcept {
-    return _mm512_cmpge_epu8_mask(input, _mm512_set1_epi8(static_cast<char>(0xE0)));
-}
-
-// The chunk's faults, with the cheaper check for two-byte text where it
-// holds. The check for three-byte text pays only where its comparisons are
-// made anyway, as the decoding makes them; it is `withThreeByteCheck`.
+// The chunk's faults, with the structural check for two-byte text. For
+// three-byte text it pays only where its comparisons are made anyway, as
+// the decoding makes them: that is `withThreeByteCheck`.
 template <bool withThreeByteCheck>
 VDI_AVX512_INLINE std::uint64_t chunkFaults(const unsigned char* p, __m512i input,
                                             std::uint64_t starts) noexcept {
-    const std::uint64_t threes = fromE0(input);
-    if (threes == 0) {
-        return twoByteFaultBits(input, starts);
-    }
-    if (withThreeByteCheck && bytesFrom(input, 0xF0) == 0) {
-        return threeByteFaultBits(input, starts, threes);
+    const std::uint64_t threes = bytesFrom(input, 0xE0);
+    if (threes == 0 || (withThreeByteCheck && fourByteLeads(input) == 0)) {
+        return structuralFaultBits(input, starts, threes);
     }
     return faultBits(p, input);
 }
