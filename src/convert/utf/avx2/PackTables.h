@@ -47,6 +47,28 @@ inline constexpr std::array<Pack, 256> kThreeBytePacks =
         return 1 + (key >> lane & 1) + (key >> (4 + lane) & 1);
     });
 
+// Two halves of four 32-bit lanes of one or three bytes, each half packed
+// within itself: key bit i says lane i of the low half takes one byte,
+// bit 4 + i the same of the high half.
+struct PairedPack {
+    std::array<std::uint8_t, 32> shuffle;
+};
+
+inline constexpr std::array<PairedPack, 256> kOneOrThreeBytePacks = [] {
+    constexpr std::array<Pack, 256> halves =
+        makePacks(4, 4, [](std::size_t key, std::size_t lane) -> std::size_t {
+            return (key >> lane & 1) != 0 ? 1 : 3;
+        });
+    std::array<PairedPack, 256> packs{};
+    for (std::size_t key = 0; key < packs.size(); ++key) {
+        for (std::size_t i = 0; i < 16; ++i) {
+            packs[key].shuffle[i] = halves[key & 0xF].shuffle[i];
+            packs[key].shuffle[16 + i] = halves[key >> 4].shuffle[i];
+        }
+    }
+    return packs;
+}();
+
 // Eight 16-bit lanes, of which those whose key bit is set are kept.
 inline constexpr std::array<Pack, 256> kUnitKeeps =
     makePacks(8, 2, [](std::size_t key, std::size_t lane) -> std::size_t {

@@ -31,6 +31,14 @@ VDI_AVX2_INLINE __m256i load256(const char16_t* p) noexcept {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+VDI_AVX2_INLINE __m256i load256(const tables::PairedPack& pack) noexcept {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pack.shuffle.data()));
+}
+
+VDI_AVX2_INLINE std::size_t popcount(unsigned bits) noexcept {
+    return static_cast<std::size_t>(__builtin_popcount(bits));
+}
+
 VDI_AVX2_INLINE __m128i load128(const void* p) noexcept {
     return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
@@ -117,6 +125,40 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
     const tables::Pack& low = tables::kThreeBytePacks[(ascii & 0xF) | (wide & 0xF) << 4];
     const tables::Pack& high = tables::kThreeBytePacks[ascii >> 4 | (wide >> 4) << 4];
     return packHalves(lanes, low, high, out);
+}
+
+// Sixteen units without surrogates, each below U+0080 or from U+0800 up.
+// Each unit's bytes are computed in two 16-bit lanes, [lead, middle] (or the
+// ASCII byte) and last, which interleave into 32-bit lanes of four units a
+// 128-bit half; a half packs its one or three bytes a lane with its part of
+// one table entry. Returns the bytes written (stores reach 52 bytes).
+VDI_AVX2_INLINE std::size_t encodeOneOrThreeByte16(__m256i units, unsigned char* out) noexcept {
+    const __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)),
+                                             _mm256_setzero_si256());
+    // Quarters in the order 0 2 1 3, so that the interleaves take units
+    // 0..7 and 8..15.
+    const __m256i u = _mm256_permute4x64_epi64(units, 0xD8);
+    const __m256i leadMiddle = _mm256_or_si256(
+        _mm256_or_si256(_mm256_srli_epi16(u, 12),
+                        _mm256_and_si256(_mm256_slli_epi16(u, 2), _mm256_set1_epi16(0x3F00))),
+        _mm256_set1_epi16(static_cast<short>(0x80E0)));
+    const __m256i first = _mm256_blendv_epi8(leadMiddle, u, _mm256_permute4x64_epi64(ascii, 0xD8));
+    const __m256i last =
+        _mm256_or_si256(_mm256_and_si256(u, _mm256_set1_epi16(0x3F)), _mm256_set1_epi16(0x80));
+    // The keys come from the units as loaded, and the offsets from two mask
+    // bits an ASCII unit, so that the stores' addresses wait on little.
+    const auto keys = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, ascii)));
+    const auto twice = static_cast<unsigned>(_mm256_movemask_epi8(ascii));
+    const __m256i front = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(first, last),
+                                              load256(tables::kOneOrThreeBytePacks[keys & 0xFF]));
+    const __m256i back =
+        _mm256_shuffle_epi8(_mm256_unpackhi_epi16(first, last),
+                            load256(tables::kOneOrThreeBytePacks[keys >> 16 & 0xFF]));
+    store128(out, _mm256_castsi256_si128(front));
+    store128(out + 12 - popcount(twice & 0xFF), _mm256_extracti128_si256(front, 1));
+    store128(out + 24 - popcount(twice & 0xFFFF), _mm256_castsi256_si128(back));
+    store128(out + 36 - popcount(twice & 0xFFFFFF), _mm256_extracti128_si256(back, 1));
+    return 48 - popcount(twice);
 }
 
 // Eight units from U+0800 up without surrogates, three bytes each, into 24
@@ -281,6 +323,17 @@ VDI_AVX2_INLINE bool allFromU0800(__m256i first, __m256i second) noexcept {
     return _mm256_testz_si256(narrow, narrow) != 0;
 }
 
+// Whether none of the 32 units is from U+0080 to U+07FF.
+VDI_AVX2_INLINE bool withoutTwoByte(__m256i first, __m256i second) noexcept {
+    const __m256i from80 = _mm256_set1_epi16(static_cast<short>(0x80));
+    const __m256i span = _mm256_set1_epi16(0x7FF - 0x80);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i twoByte = _mm256_or_si256(
+        _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(first, from80), span), zero),
+        _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(second, from80), span), zero));
+    return _mm256_testz_si256(twoByte, twoByte) != 0;
+}
+
 // The low (block even) or high 128 bits of a register.
 VDI_AVX2_INLINE __m128i half128(__m256i units, int block) noexcept {
     return (block & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
@@ -387,6 +440,10 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
                     encodeThreeByteOnly(block < 2 ? half128(first, block) : half128(second, block),
                                         out);
                 }
+            } else if (withoutTwoByte(first, second)) {
+                out += encodeOneOrThreeByte16(first, out);
+                out += encodeOneOrThreeByte16(second, out);
+                p += 32;
             } else {
                 for (int block = 0; block < 4; ++block, p += 8) {
                     const __m128i units =
@@ -401,6 +458,10 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
                 for (int block = 0; block < 4; ++block, p += 8, out += 24) {
                     encodeThreeByteOnly(half(round, block), out);
                 }
+            } else if (withoutTwoByte(round.first, round.second)) {
+                out += encodeOneOrThreeByte16(round.first, out);
+                out += encodeOneOrThreeByte16(round.second, out);
+                p += 32;
             } else {
                 for (int block = 0; block < 4; ++block, p += 8) {
                     out += encodeThreeByte8(_mm256_cvtepu16_epi32(half(round, block)), out);
