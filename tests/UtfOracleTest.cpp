@@ -192,6 +192,50 @@ TEST_P(OwnConverter, FaultsInTextWithoutFourByteSequencesMatchIcu) {
     }
 }
 
+// Text in blocks of 64 bytes, each of one width, in an order that makes
+// every pair of neighbours that matters, with one fault of each kind at
+// every place of its first blocks. A kernel that takes chunks at fixed
+// steps judges a chunk's first bytes with what the chunk before left
+// unfinished, and must carry that across whatever the two chunks hold.
+TEST_P(OwnConverter, FaultsAcrossTheEdgesOfMixedChunksMatchIcu) {
+    const std::string faults[] = {"\x80",
+                                  "\xC3",
+                                  "\xC0\x80",
+                                  "\xC1\xBF",
+                                  "\xE2\x82",
+                                  "\xE0\x80\x80",
+                                  "\xED\xA0\x80",
+                                  "\xE2\x41",
+                                  "\xF0\x9F\x98",
+                                  "\xF0\x9F",
+                                  "\xF0",
+                                  "\xF0\x80\x80\x80",
+                                  "\xF4\x90\x80\x80",
+                                  "\xF8\x88\x80\x80",
+                                  "\xFF"};
+    const auto block = [](const char* unit, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += unit;
+        }
+        return text;
+    };
+    const std::string ascii = block("a", 64);
+    const std::string two = block("\xD0\xB6", 32);              // Cyrillic
+    const std::string three = block("\xE0\xA4\xA8", 21) + " ";  // Devanagari, a space last
+    const std::string four = block("\xF0\x9F\x98\x80", 16);     // emoji
+    const std::string text = ascii + three + two + two + ascii + four + two + ascii + three +
+                             ascii + four + three + two + ascii + ascii;
+    for (const std::string& fault : faults) {
+        for (std::size_t at = 0; at <= text.size() - 64; ++at) {
+            const std::string faulty = text.substr(0, at) + fault + text.substr(at);
+            ASSERT_EQ(difference(toUtf16(faulty, GetParam()), vdi::test::icuUtf8ToUtf16(faulty)),
+                      "")
+                << hex(fault) << " at " << at;
+        }
+    }
+}
+
 // A well-known decoder stress test, one case a line.
 TEST_P(OwnConverter, DecoderStressTestMatchesIcuLineByLine) {
     const auto file = vdi::test::readSharedFile("testdata/UTF-8-test.txt");

@@ -39,18 +39,21 @@ VDI_AVX512_INLINE __m512i table(const std::uint8_t (&entries)[16]) noexcept {
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const void*>(entries))));
 }
 
-// The chunk's bytes moved up by N, zeros in front.
+// The chunk's bytes moved up by N: zeros in front where the chunk starts at
+// a sequence, else the bytes before it.
 template <int N>
-VDI_AVX512_INLINE __m512i previous(const unsigned char* p) noexcept {
-    return _mm512_maskz_loadu_epi8(~std::uint64_t{0} << N, p - N);
+VDI_AVX512_INLINE __m512i previous(const unsigned char* p, bool atSequenceStart) noexcept {
+    return _mm512_maskz_loadu_epi8(~std::uint64_t{0} << (atSequenceStart ? N : 0), p - N);
 }
 
 // Bit i: byte i of the chunk at p breaks UTF-8, the chunk starting at a
-// sequence. A sequence cut short by the chunk's end is not a fault here.
-VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input) noexcept {
+// sequence or judged with the bytes before it. A sequence cut short by the
+// chunk's end is not a fault here.
+VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input,
+                                          bool atSequenceStart = true) noexcept {
     namespace v = validation;
     const __m512i nibble = _mm512_set1_epi8(0x0F);
-    const __m512i prev1 = previous<1>(p);
+    const __m512i prev1 = previous<1>(p, atSequenceStart);
     const __m512i byte1High = _mm512_shuffle_epi8(
         table(v::kByte1High), _mm512_and_si512(_mm512_srli_epi16(prev1, 4), nibble));
     const __m512i byte1Low =
@@ -58,8 +61,10 @@ VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input)
     const __m512i byte2High = _mm512_shuffle_epi8(
         table(v::kByte2High), _mm512_and_si512(_mm512_srli_epi16(input, 4), nibble));
     const __m512i single = _mm512_and_si512(_mm512_and_si512(byte1High, byte1Low), byte2High);
-    const __m512i third = _mm512_subs_epu8(previous<2>(p), _mm512_set1_epi8(v::kThreeByteLeadBias));
-    const __m512i fourth = _mm512_subs_epu8(previous<3>(p), _mm512_set1_epi8(v::kFourByteLeadBias));
+    const __m512i third =
+        _mm512_subs_epu8(previous<2>(p, atSequenceStart), _mm512_set1_epi8(v::kThreeByteLeadBias));
+    const __m512i fourth =
+        _mm512_subs_epu8(previous<3>(p, atSequenceStart), _mm512_set1_epi8(v::kFourByteLeadBias));
     const __m512i mustContinue = _mm512_and_si512(_mm512_or_si512(third, fourth),
                                                   _mm512_set1_epi8(static_cast<char>(v::twoConts)));
     const __m512i found = _mm512_xor_si512(mustContinue, single);
@@ -84,11 +89,13 @@ VDI_AVX512_INLINE std::uint64_t bytesEqual(__m512i input, int value) noexcept {
 // three, E0 must also be followed by A0 or more (else it is overlong) and
 // ED by less (else a surrogate). Some faults are marked a byte early, which
 // costs the sequence-at-a-time decoding a byte more and decodes nothing
-// differently.
+// differently. `carried` marks the first bytes that must continue a
+// sequence of the chunk before, whose last byte leads no form the pair rules
+// of E0, ED, F0 and F4, or C0 and C1, would judge here.
 VDI_AVX512_INLINE std::uint64_t structuralFaultBits(__m512i input, std::uint64_t starts,
-                                                    std::uint64_t threes) noexcept {
-    const std::uint64_t leads = bytesFrom(input, 0xC0);
-    const std::uint64_t misplaced = ~starts ^ (leads << 1 | threes << 2);
+                                                    std::uint64_t leads, std::uint64_t threes,
+                                                    std::uint64_t carried = 0) noexcept {
+    const std::uint64_t misplaced = ~starts ^ (leads << 1 | threes << 2 | carried);
     const std::uint64_t overlongLeads = leads & ~bytesFrom(input, 0xC2);
     if (threes == 0) {
         return misplaced | overlongLeads;
@@ -116,7 +123,7 @@ VDI_AVX512_INLINE std::uint64_t chunkFaults(const unsigned char* p, __m512i inpu
                                             std::uint64_t starts) noexcept {
     const std::uint64_t threes = bytesFrom(input, 0xE0);
     if (threes == 0 || (withThreeByteCheck && fourByteLeads(input) == 0)) {
-        return structuralFaultBits(input, starts, threes);
+        return structuralFaultBits(input, starts, bytesFrom(input, 0xC0), threes);
     }
     return faultBits(p, input);
 }
@@ -246,6 +253,69 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
     return limit;
 }
 
+// The measuring pass's road for well-formed text: chunks at fixed steps of
+// 64 bytes, so that no load waits on the masks of the chunk before. A
+// sequence that a chunk's end cuts is counted with its lead, and its last
+// bytes are judged with the next chunk: by the lookups, which see the bytes
+// before it, or by the structural check, which is told which bytes must
+// continue it. Enters at a sequence start after well-formed bytes; returns
+// at the first chunk with a fault, or near the end, moved back to the lead
+// of the sequence cut there, whose units it takes back.
+VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
+                                                const unsigned char* end) noexcept {
+    std::size_t units = 0;
+    // Of the chunk before: its masks of leads, of leads of three or four and
+    // of leads of four, whose top bits say what its end cut.
+    std::uint64_t leads = 0;
+    std::uint64_t threes = 0;
+    std::uint64_t fours = 0;
+    std::uint64_t carried = 0;  // bits of the bytes that continue that cut sequence
+    bool lookups = false;       // the pair rules judge the first byte
+    for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
+        prefetch(p);
+        const __m512i input = _mm512_loadu_si512(p);
+        const std::uint64_t nonAscii = _mm512_movepi8_mask(input);
+        if ((nonAscii | carried) == 0) {
+            units += kChunk;
+            continue;
+        }
+        if (nonAscii == 0) {
+            break;  // the sequence cut before it wants more
+        }
+        const std::uint64_t starts = sequenceStarts(input);
+        const std::uint64_t chunkLeads = bytesFrom(input, 0xC0);
+        const std::uint64_t chunkThrees = bytesFrom(input, 0xE0);
+        if (chunkThrees == 0 && !lookups) {
+            if (structuralFaultBits(input, starts, chunkLeads, 0, carried) != 0) {
+                break;
+            }
+            units += popcount(starts);
+            leads = chunkLeads;
+            threes = 0;
+            fours = 0;
+            carried = leads >> 63;
+            continue;
+        }
+        if (faultBits(p, input, false) != 0) {
+            break;
+        }
+        leads = chunkLeads;
+        threes = chunkThrees;
+        fours = fourByteLeads(input);
+        units += popcount(starts) + popcount(fours);
+        carried = leads >> 63 | threes >> 62 | fours >> 61;
+        // A lead that ends a chunk with leads of three or more, which the
+        // lookups judge, may be one that the structural check would not.
+        lookups = threes != 0 && (leads >> 63) != 0;
+    }
+    if (carried != 0) {
+        const std::size_t back = (leads >> 63) != 0 ? 1 : (threes >> 62 & 1) != 0 ? 2 : 3;
+        units -= 1 + (fours >> (kChunk - back) & 1);
+        p -= back;
+    }
+    return units;
+}
+
 // A chunk writes at most a unit a byte, and a stretch of faults that a cut
 // sequence ends three bytes past it; its whole stores reach up to 128
 // units. The last units of the room go the SSE2 way, which writes every
@@ -288,17 +358,28 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
 VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
     const unsigned char* const end = p + size;
     std::size_t units = 0;
+    // Whether the road may take the next chunk: after a chunk without faults.
+    bool fast = false;
     while (static_cast<std::size_t>(end - p) >= kChunk) {
+        if (fast) {
+            units += measureWellFormed(p, end);
+            if (static_cast<std::size_t>(end - p) < kChunk) {
+                break;
+            }
+        }
+        // The first chunk, and chunks with faults.
         prefetch(p);
         const __m512i input = _mm512_loadu_si512(p);
         if (_mm512_movepi8_mask(input) == 0) {
             units += kChunk;  // ASCII
             p += kChunk;
+            fast = true;
             continue;
         }
         const std::uint64_t starts = sequenceStarts(input);
-        units += measureChunk(p, end, starts, fourByteLeads(input),
-                              chunkFaults<false>(p, input, starts));
+        const std::uint64_t faults = chunkFaults<false>(p, input, starts);
+        fast = faults == 0;
+        units += measureChunk(p, end, starts, fourByteLeads(input), faults);
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
