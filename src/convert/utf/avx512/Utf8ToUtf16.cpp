@@ -89,20 +89,25 @@ VDI_AVX512_INLINE std::uint64_t bytesEqual(__m512i input, int value) noexcept {
 // three, E0 must also be followed by A0 or more (else it is overlong) and
 // ED by less (else a surrogate). Some faults are marked a byte early, which
 // costs the sequence-at-a-time decoding a byte more and decodes nothing
-// differently. `carried` marks the first bytes that must continue a
-// sequence of the chunk before, whose last byte leads no form the pair rules
-// of E0, ED, F0 and F4, or C0 and C1, would judge here.
+// differently.
+//
+// Past the first chunk of a road, `carried` marks the first bytes that must
+// continue a sequence of the chunk before, and bit 0 of `afterE0` or
+// `afterED` says that chunk ends in that lead; no lead the pair rules of F0
+// and F4, or C0 and C1, would judge here may end it.
 VDI_AVX512_INLINE std::uint64_t structuralFaultBits(__m512i input, std::uint64_t starts,
                                                     std::uint64_t leads, std::uint64_t threes,
-                                                    std::uint64_t carried = 0) noexcept {
+                                                    std::uint64_t carried = 0,
+                                                    std::uint64_t afterE0 = 0,
+                                                    std::uint64_t afterED = 0) noexcept {
     const std::uint64_t misplaced = ~starts ^ (leads << 1 | threes << 2 | carried);
     const std::uint64_t overlongLeads = leads & ~bytesFrom(input, 0xC2);
-    if (threes == 0) {
+    if ((threes | afterE0 | afterED) == 0) {
         return misplaced | overlongLeads;
     }
     const std::uint64_t fromA0 = bytesFrom(input, 0xA0);
-    return misplaced | overlongLeads | (bytesEqual(input, 0xE0) << 1 & ~fromA0) |
-           (bytesEqual(input, 0xED) << 1 & fromA0);
+    return misplaced | overlongLeads | ((bytesEqual(input, 0xE0) << 1 | afterE0) & ~fromA0) |
+           ((bytesEqual(input, 0xED) << 1 | afterED) & fromA0);
 }
 
 // Bit i: byte i starts a sequence (it is no continuation byte).
@@ -329,27 +334,53 @@ VDI_AVX512_INLINE void widenChunk(__m512i input, char16_t* out) noexcept {
 }
 
 // The converting pass's fast road: chunks with room for their widest
-// stores, no fault and no four-byte sequence, in byte lanes. Returns at the
-// first chunk it does not take, or near either end.
+// stores, no fault and no four-byte sequence, in byte lanes, at fixed steps
+// of 64 bytes as in measureWellFormed. A sequence that a chunk's end cuts is
+// decoded with its lead and judged with the next chunk, whose structural
+// check is told which bytes must continue it and whether E0 or ED leads
+// it. Returns at the first chunk it does not take, or near either end,
+// moved back to the lead of the sequence cut there, without its unit.
 VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned char* end,
                                          char16_t*& out, const char16_t* outEnd) noexcept {
+    // What the chunk before left: bit i, byte i must continue the sequence
+    // its end cut; that sequence's lead is `back` bytes back; bit 0 of the
+    // last two, it is E0 or ED.
+    std::uint64_t carried = 0;
+    std::size_t back = 0;
+    std::uint64_t afterE0 = 0;
+    std::uint64_t afterED = 0;
     while (static_cast<std::size_t>(end - p) >= kChunk + 3 &&
            static_cast<std::size_t>(outEnd - out) >= kRoom) {
         prefetch(p, out);
         const __m512i input = _mm512_loadu_si512(p);
-        if (_mm512_movepi8_mask(input) == 0) {
+        const std::uint64_t nonAscii = _mm512_movepi8_mask(input);
+        if ((nonAscii | carried) == 0) {
             widenChunk(input, out);
             p += kChunk;
             out += kChunk;
             continue;
         }
-        const std::uint64_t starts = sequenceStarts(input);
-        if ((chunkFaults<true>(p, input, starts) | fourByteLeads(input)) != 0) {
-            return;
+        if (nonAscii == 0) {
+            break;  // the sequence cut before it wants more
         }
-        const std::size_t limit = wellFormedBytes(p, starts, 0);
-        out += decodeSixtyFour(p, input, starts & below(limit), out);
-        p += limit;
+        const std::uint64_t starts = sequenceStarts(input);
+        const std::uint64_t leads = bytesFrom(input, 0xC0);
+        const std::uint64_t threes = bytesFrom(input, 0xE0);
+        if ((structuralFaultBits(input, starts, leads, threes, carried, afterE0, afterED) |
+             fourByteLeads(input)) != 0) {
+            break;
+        }
+        out += decodeSixtyFour(p, input, starts, out);
+        carried = leads >> 63 | threes >> 62;
+        back = (leads >> 63) != 0 ? 1 : (threes >> 62 & 1) != 0 ? 2 : 0;
+        const unsigned last = p[kChunk - 1];
+        afterE0 = last == 0xE0 ? 1 : 0;
+        afterED = last == 0xED ? 1 : 0;
+        p += kChunk;
+    }
+    if (carried != 0) {
+        p -= back;
+        out -= 1;
     }
 }
 
