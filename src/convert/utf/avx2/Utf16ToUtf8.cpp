@@ -85,13 +85,14 @@ VDI_AVX2_INLINE std::size_t packHalves(__m256i lanes, const tables::Pack& low,
 // Sixteen units below U+0800, each 128-bit half packed with its own table
 // entry (see packHalves).
 VDI_AVX2_INLINE std::size_t encodeTwoByte16(__m256i units, unsigned char* out) noexcept {
-    const __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)),
-                                             _mm256_setzero_si256());
-    const __m256i lead = _mm256_or_si256(_mm256_srli_epi16(units, 6), _mm256_set1_epi16(0xC0));
-    const __m256i trail =
-        _mm256_or_si256(_mm256_and_si256(units, _mm256_set1_epi16(0x3F)), _mm256_set1_epi16(0x80));
-    const __m256i lanes =
-        _mm256_blendv_epi8(_mm256_or_si256(lead, _mm256_slli_epi16(trail, 8)), units, ascii);
+    // Signed, as every unit is below U+0800.
+    const __m256i ascii = _mm256_cmpgt_epi16(_mm256_set1_epi16(0x80), units);
+    // [lead, trail]: the unit's top five bits under C0, its low six under 80.
+    const __m256i two = _mm256_or_si256(
+        _mm256_or_si256(_mm256_srli_epi16(units, 6),
+                        _mm256_and_si256(_mm256_slli_epi16(units, 8), _mm256_set1_epi16(0x3F00))),
+        _mm256_set1_epi16(static_cast<short>(0x80C0)));
+    const __m256i lanes = _mm256_blendv_epi8(two, units, ascii);
     // The pack works a 128-bit half at a time: bits 0..7 say which units of
     // the low half are ASCII, bits 16..23 those of the high half.
     const auto keys = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, ascii)));
