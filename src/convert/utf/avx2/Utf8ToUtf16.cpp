@@ -283,21 +283,88 @@ VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t st
     return limit;
 }
 
+// Whether a chunk is well-formed, judged with the 32 bytes before it:
+// `before` is zeros for a chunk at a sequence start, else the bytes of the
+// chunk before, so that a sequence that chunk's end cut is judged here.
+VDI_AVX2_INLINE bool wellFormedAfter(const Chunk& chunk, __m256i before) noexcept {
+    const __m256i found = _mm256_or_si256(faults(chunk.low, before), faults(chunk.high, chunk.low));
+    return _mm256_testz_si256(found, found) != 0;
+}
+
+// How far back from the end of a well-formed chunk at p the lead of a
+// sequence its end cuts is; 0 if it cuts none.
+VDI_AVX2_INLINE std::size_t cutBack(const unsigned char* p) noexcept {
+    return kChunk - wellFormedBytes(p, 0, 0);
+}
+
+// The ASCII chunk's 64 units.
+VDI_AVX2_INLINE void widenChunk(const unsigned char* p, char16_t* out) noexcept {
+    for (std::size_t i = 0; i < kChunk; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_cvtepu8_epi16(bytes));
+    }
+}
+
+// The measuring pass's road for well-formed text: chunks at fixed steps of
+// 64 bytes, so that no load waits on the chunk before. A sequence that a
+// chunk's end cuts is counted with its lead and judged with the next chunk,
+// which the lookups judge with the bytes before it. Enters at a sequence
+// start; returns at the first chunk with a fault, or near the end, moved
+// back to the lead of the sequence cut there, whose units it takes back.
+VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
+                                              const unsigned char* end) noexcept {
+    std::size_t units = 0;
+    __m256i before = _mm256_setzero_si256();
+    std::size_t back = 0;  // of the chunk before, as cutBack
+    for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
+        prefetch(p);
+        const Chunk chunk = load(p);
+        if (isAscii(chunk) && back == 0) {
+            units += kChunk;
+            before = chunk.high;
+            continue;
+        }
+        if (!wellFormedAfter(chunk, before)) {
+            break;
+        }
+        units += static_cast<std::size_t>(__builtin_popcountll(sequenceStarts(chunk))) +
+                 static_cast<std::size_t>(__builtin_popcountll(fourByteLeadBits(chunk)));
+        back = cutBack(p);
+        before = chunk.high;
+    }
+    if (back != 0) {
+        p -= back;
+        units -= *p >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 }  // namespace
 
 VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
     const unsigned char* const end = p + size;
     std::size_t units = 0;
+    // Whether the road may take the next chunk: after one without faults.
+    bool fast = true;
     while (static_cast<std::size_t>(end - p) >= kChunk) {
+        if (fast) {
+            units += measureWellFormed(p, end);
+            if (static_cast<std::size_t>(end - p) < kChunk) {
+                break;
+            }
+        }
+        // A chunk with faults, and the one after it.
         prefetch(p);
         const Chunk chunk = load(p);
         if (isAscii(chunk)) {
             units += kChunk;
             p += kChunk;
+            fast = true;
             continue;
         }
-        units +=
-            measureChunk(p, end, sequenceStarts(chunk), fourByteLeadBits(chunk), faultBits(chunk));
+        const std::uint64_t faults = faultBits(chunk);
+        fast = faults == 0;
+        units += measureChunk(p, end, sequenceStarts(chunk), fourByteLeadBits(chunk), faults);
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
@@ -315,20 +382,16 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
         prefetch(p, out);
         const Chunk chunk = load(p);
         if (isAscii(chunk)) {
-            for (std::size_t i = 0; i < kChunk; i += 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                    _mm256_cvtepu8_epi16(bytes));
-            }
+            widenChunk(p, out);
             p += kChunk;
             out += kChunk;
             continue;
         }
         const std::uint64_t faults = faultBits(chunk);
         const std::uint64_t starts = sequenceStarts(chunk);
+        const std::uint64_t fours = fourByteLeadBits(chunk);
         const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
-                         out);
+        p += decodeChunk(p, starts, fours, wellFormedBytes(p, starts, faults), out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
             appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
         });
