@@ -249,10 +249,12 @@ VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep,
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.shuffle.data()))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(high.shuffle.data())), 1);
     const __m256i kept = _mm256_shuffle_epi8(units, shuffle);
-    const std::size_t first = low.length / 2u;
+    // The counts from the mask rather than the table: the stores' addresses
+    // then wait on less.
+    const auto first = static_cast<std::size_t>(__builtin_popcount(keep & 0xFF));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(kept));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first), _mm256_extracti128_si256(kept, 1));
-    return first + high.length / 2u;
+    return static_cast<std::size_t>(__builtin_popcount(keep));
 }
 
 // Decodes the chunk's sequences that start before `limit`, where each of
