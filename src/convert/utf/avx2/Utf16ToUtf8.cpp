@@ -304,8 +304,14 @@ VDI_AVX2_INLINE Round withoutPairs(const char16_t* p, __m256i first, __m256i sec
     return {true, _mm256_testz_si256(narrow, narrow) != 0, a, b};
 }
 
-// Whether any of the 32 units is a surrogate.
-VDI_AVX2_INLINE bool hasSurrogates(__m256i first, __m256i second) noexcept {
+// Whether any of the 32 units is a surrogate; `widest` is the greater of
+// each two, which says at once for most text that none is.
+VDI_AVX2_INLINE bool hasSurrogates(__m256i first, __m256i second, __m256i widest) noexcept {
+    const __m256i fromD800 =
+        _mm256_subs_epu16(widest, _mm256_set1_epi16(static_cast<short>(0xD7FF)));
+    if (_mm256_testz_si256(fromD800, fromD800) != 0) {
+        return false;
+    }
     const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xF800));
     const __m256i surrogate = _mm256_set1_epi16(static_cast<short>(0xD800));
     const __m256i found =
@@ -316,11 +322,10 @@ VDI_AVX2_INLINE bool hasSurrogates(__m256i first, __m256i second) noexcept {
 
 // Whether every one of the 32 units is from U+0800 up.
 VDI_AVX2_INLINE bool allFromU0800(__m256i first, __m256i second) noexcept {
-    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xF800));
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i narrow =
-        _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(first, shape), zero),
-                        _mm256_cmpeq_epi16(_mm256_and_si256(second, shape), zero));
+        _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_min_epu16(first, second),
+                                            _mm256_set1_epi16(static_cast<short>(0xF800))),
+                           _mm256_setzero_si256());
     return _mm256_testz_si256(narrow, narrow) != 0;
 }
 
@@ -422,18 +427,18 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
         prefetch(p, out);
         const __m256i first = load256(p);
         const __m256i second = load256(p + 16);
-        const __m256i any = _mm256_or_si256(first, second);
-        if (_mm256_testz_si256(any, aboveAscii) != 0) {
+        const __m256i widest = _mm256_max_epu16(first, second);
+        if (_mm256_testz_si256(widest, aboveAscii) != 0) {
             const __m256i bytes = _mm256_packus_epi16(first, second);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                                 _mm256_permute4x64_epi64(bytes, 0xD8));
             p += 32;
             out += 32;
-        } else if (_mm256_testz_si256(any, aboveTwoByte) != 0) {
+        } else if (_mm256_testz_si256(widest, aboveTwoByte) != 0) {
             out += encodeTwoByte16(first, out);
             out += encodeTwoByte16(second, out);
             p += 32;
-        } else if (!hasSurrogates(first, second)) {
+        } else if (!hasSurrogates(first, second, widest)) {
             // Text without surrogates, the common case: no pairs to find and
             // no lone surrogates to replace.
             if (allFromU0800(first, second)) {
