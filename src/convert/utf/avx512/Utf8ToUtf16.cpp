@@ -241,12 +241,37 @@ VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_
     return count;
 }
 
+// Bit i: byte i starts one of sixteen four-byte sequences.
+constexpr std::uint64_t kFourByteRun = 0x1111111111111111;
+
+// Sixteen four-byte sequences, one a 32-bit lane, into sixteen surrogate
+// pairs.
+VDI_AVX512_INLINE void decodeFourByteRun(__m512i input, char16_t* out) noexcept {
+    // A lane holds lead | second << 8 | third << 16 | last << 24.
+    const __m512i value = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(input, _mm512_set1_epi32(0x07)), 18),
+                        _mm512_and_si512(_mm512_slli_epi32(input, 4), _mm512_set1_epi32(0x3F000))),
+        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(input, 10), _mm512_set1_epi32(0xFC0)),
+                        _mm512_and_si512(_mm512_srli_epi32(input, 24), _mm512_set1_epi32(0x3F))));
+    const __m512i high = _mm512_add_epi32(_mm512_srli_epi32(value, 10), _mm512_set1_epi32(0xD7C0));
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(value, _mm512_set1_epi32(0x3FF)),
+                                        _mm512_set1_epi32(0xDC00));
+    _mm512_storeu_si512(out, _mm512_or_si512(high, _mm512_slli_epi32(low, 16)));
+}
+
 // Decodes the chunk's sequences that start before `limit`, each of which
 // ends within it; returns the bytes decoded, which is `limit`.
 VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
                                           std::uint64_t starts, std::uint64_t fours,
                                           std::size_t limit, char16_t*& out) noexcept {
     const std::uint64_t keep = starts & below(limit);
+    // The whole chunk, as emoji text has it (the last of its sequences is
+    // four bytes long only if it ends the chunk).
+    if (keep == kFourByteRun && limit == kChunk) {
+        decodeFourByteRun(input, out);
+        out += kChunk / 2;
+        return limit;
+    }
     if ((fours & keep) == 0) {
         out += decodeSixtyFour(p, input, keep, out);
         return limit;
