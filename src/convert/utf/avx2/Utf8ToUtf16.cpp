@@ -203,6 +203,26 @@ VDI_AVX2_INLINE void decodeThreeByteRun(const unsigned char* p, char16_t* out) n
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), units);
 }
 
+// Bit i: byte i starts one of sixteen four-byte sequences.
+constexpr std::uint64_t kFourByteRun = 0x1111111111111111;
+
+// Eight four-byte sequences at p, one a 32-bit lane, into eight surrogate
+// pairs.
+VDI_AVX2_INLINE void decodeFourByteRun(const unsigned char* p, char16_t* out) noexcept {
+    // A lane holds lead | second << 8 | third << 16 | last << 24.
+    const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i value = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(input, _mm256_set1_epi32(0x07)), 18),
+                        _mm256_and_si256(_mm256_slli_epi32(input, 4), _mm256_set1_epi32(0x3F000))),
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(input, 10), _mm256_set1_epi32(0xFC0)),
+                        _mm256_and_si256(_mm256_srli_epi32(input, 24), _mm256_set1_epi32(0x3F))));
+    const __m256i high = _mm256_add_epi32(_mm256_srli_epi32(value, 10), _mm256_set1_epi32(0xD7C0));
+    const __m256i low = _mm256_or_si256(_mm256_and_si256(value, _mm256_set1_epi32(0x3FF)),
+                                        _mm256_set1_epi32(0xDC00));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_or_si256(high, _mm256_slli_epi32(low, 16)));
+}
+
 // Bit i: byte i starts one of sixteen three-byte sequences, and byte 48
 // starts the next.
 constexpr std::uint64_t kThreeByteRun = 0x1249249249249;
@@ -267,6 +287,15 @@ VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t st
                                         char16_t*& out) noexcept {
     const std::uint64_t keep = starts & below(limit);
     if ((fourByteLeads & keep) != 0) {
+        // The whole chunk, as emoji text has it (the last of its sequences
+        // is four bytes long only if it ends the chunk). Laid out as the
+        // rare case, which kept the other texts' road as fast as before.
+        if (__builtin_expect(keep == kFourByteRun && limit == kChunk, 0)) {
+            decodeFourByteRun(p, out);
+            decodeFourByteRun(p + 32, out + 16);
+            out += kChunk / 2;
+            return limit;
+        }
         std::size_t offset = 0;
         while (offset + 12 <= limit && offset + 16 <= kChunk) {
             offset += decodeWindowAt(p, starts, offset, out);
