@@ -267,6 +267,21 @@ VDI_AVX512_INLINE __m512i leadOf(__m512i value, int shift, int marker) noexcept 
                            _mm512_set1_epi32(marker));
 }
 
+// Sixteen surrogate pairs, one a 32-bit lane high half first, into their
+// 64 bytes, four a lane.
+VDI_AVX512_INLINE void encodePairRun(__m512i pairs, unsigned char* out) noexcept {
+    constexpr int kPairBias = (0xD800 << 10) + 0xDC00 - 0x10000;
+    const __m512i high = _mm512_and_si512(pairs, _mm512_set1_epi32(0xFFFF));
+    const __m512i value = _mm512_sub_epi32(
+        _mm512_add_epi32(_mm512_slli_epi32(high, 10), _mm512_srli_epi32(pairs, 16)),
+        _mm512_set1_epi32(kPairBias));
+    const __m512i four = _mm512_or_si512(
+        _mm512_or_si512(leadOf(value, 18, 0xF0), _mm512_slli_epi32(continuation(value, 12), 8)),
+        _mm512_or_si512(_mm512_slli_epi32(continuation(value, 6), 16),
+                        _mm512_slli_epi32(continuation(value, 0), 24)));
+    _mm512_storeu_si512(out, four);
+}
+
 // Which bytes of sixteen 32-bit lanes a half block keeps: byte 0 of each
 // unit there, byte 1 from U+0080, byte 2 from U+0800, byte 3 of a pair's
 // high half, and none of a pair's low half.
@@ -506,6 +521,17 @@ VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigne
             out += encodeBmp(replaced, nonAscii, wide, out, roomy);
             carriedLow = 0;
             p += block.count;
+            continue;
+        }
+        // A block of pairs only, as emoji text has it: from its first unit,
+        // or from its second where the first ends a pair.
+        if (block.count == kBlock && roomy &&
+            ((classes.pairHigh == 0x55555555 && carriedLow == 0) ||
+             (classes.pairHigh == 0xAAAAAAAA && carriedLow != 0))) {
+            encodePairRun(carriedLow == 0 ? block.units : block.next, out);
+            out += 64;
+            carriedLow = classes.pairHigh >> 31;
+            p += kBlock;
             continue;
         }
         // What this block writes: a pair's four bytes where its high half
