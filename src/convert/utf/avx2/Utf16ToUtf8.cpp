@@ -340,6 +340,17 @@ VDI_AVX2_INLINE bool withoutTwoByte(__m256i first, __m256i second) noexcept {
     return _mm256_testz_si256(twoByte, twoByte) != 0;
 }
 
+// Whether the 32 units are sixteen surrogate pairs, the first unit a high
+// half.
+VDI_AVX2_INLINE bool allPairs(__m256i first, __m256i second) noexcept {
+    const __m256i shape = _mm256_set1_epi32(static_cast<int>(0xFC00FC00u));
+    const __m256i pair = _mm256_set1_epi32(static_cast<int>(0xDC00D800u));
+    const __m256i both =
+        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(first, shape), pair),
+                         _mm256_cmpeq_epi32(_mm256_and_si256(second, shape), pair));
+    return _mm256_movemask_epi8(both) == -1;
+}
+
 // The low (block even) or high 128 bits of a register.
 VDI_AVX2_INLINE __m128i half128(__m256i units, int block) noexcept {
     return (block & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
@@ -472,6 +483,11 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
                 for (int block = 0; block < 4; ++block, p += 8) {
                     out += encodeThreeByte8(_mm256_cvtepu16_epi32(half(round, block)), out);
                 }
+            }
+        } else if (allPairs(first, second)) {
+            // Sixteen pairs, as emoji text has them.
+            for (int block = 0; block < 4; ++block, p += 8, out += 16) {
+                encodePairs(block < 2 ? half128(first, block) : half128(second, block), out);
             }
         } else {
             for (int block = 0; block < 4; ++block) {
