@@ -328,14 +328,6 @@ VDI_AVX2_INLINE std::size_t cutBack(const unsigned char* p) noexcept {
     return kChunk - wellFormedBytes(p, 0, 0);
 }
 
-// The ASCII chunk's 64 units.
-VDI_AVX2_INLINE void widenChunk(const unsigned char* p, char16_t* out) noexcept {
-    for (std::size_t i = 0; i < kChunk; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_cvtepu8_epi16(bytes));
-    }
-}
-
 // The measuring pass's road for well-formed text: chunks at fixed steps of
 // 64 bytes, so that no load waits on the chunk before. A sequence that a
 // chunk's end cuts is counted with its lead and judged with the next chunk,
@@ -413,16 +405,20 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
         prefetch(p, out);
         const Chunk chunk = load(p);
         if (isAscii(chunk)) {
-            widenChunk(p, out);
+            for (std::size_t i = 0; i < kChunk; i += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                    _mm256_cvtepu8_epi16(bytes));
+            }
             p += kChunk;
             out += kChunk;
             continue;
         }
         const std::uint64_t faults = faultBits(chunk);
         const std::uint64_t starts = sequenceStarts(chunk);
-        const std::uint64_t fours = fourByteLeadBits(chunk);
         const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, starts, fours, wellFormedBytes(p, starts, faults), out);
+        p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
+                         out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
             appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
         });

@@ -300,7 +300,7 @@ VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
     std::uint64_t threes = 0;
     std::uint64_t fours = 0;
     std::uint64_t carried = 0;  // bits of the bytes that continue that cut sequence
-    bool lookups = false;       // the pair rules judge the first byte
+    bool lookups = false;       // only the lookups may judge the first byte
     for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
         prefetch(p);
         const __m512i input = _mm512_loadu_si512(p);
