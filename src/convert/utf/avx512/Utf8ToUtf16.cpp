@@ -173,8 +173,11 @@ alignas(64) constexpr std::array<std::uint8_t, 128> kInterleave = makeInterleave
 // returns how many. In byte lanes: each lead's unit is computed as its low
 // byte and its high byte, the bytes of the real leads are compressed, and a
 // permute interleaves them into units. Reads two bytes past the chunk.
+// Where `replacing`, the units of the starts in `replaced` are U+FFFD.
+template <bool replacing = false>
 VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0,
-                                              std::uint64_t keep, char16_t* out) noexcept {
+                                              std::uint64_t keep, char16_t* out,
+                                              std::uint64_t replaced = 0) noexcept {
     const __m512i b1 = _mm512_loadu_si512(p + 1);
     const __m512i b2 = _mm512_loadu_si512(p + 2);
     // 16-bit shifts serve as byte shifts where the bits that cross into the
@@ -189,8 +192,12 @@ VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0
                                         _mm512_and_si512(_mm512_srli_epi16(b1, 2), bits(0x0F)));
     const std::uint64_t two = _mm512_cmpge_epu8_mask(b0, bits(0xC0));
     const std::uint64_t three = _mm512_cmpge_epu8_mask(b0, bits(0xE0));
-    const __m512i low = _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b0, two, lo2), three, lo3);
-    const __m512i high = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(two, hi2), three, hi3);
+    __m512i low = _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b0, two, lo2), three, lo3);
+    __m512i high = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(two, hi2), three, hi3);
+    if constexpr (replacing) {
+        low = _mm512_mask_mov_epi8(low, replaced, bits(0xFD));
+        high = _mm512_mask_mov_epi8(high, replaced, bits(0xFF));
+    }
     const __m512i lows = _mm512_maskz_compress_epi8(keep, low);
     const __m512i highs = _mm512_maskz_compress_epi8(keep, high);
     const std::size_t count = popcount(keep);
@@ -281,6 +288,68 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
                              static_cast<std::uint32_t>(fours >> offset) & 0xFFFF, out);
     }
     return limit;
+}
+
+// Where the sequence-at-a-time decoding starts anew in a chunk with faults
+// that starts where it starts a sequence, found in the registers: at every
+// byte that is no continuation, and at every continuation byte that the
+// sequence before does not take. A lead takes a continuation byte second if
+// the pair is one a well-formed sequence starts with, a lead of three or
+// four takes one more, a lead of four another. The last start, which may
+// want bytes past the chunk, is left to the next chunk.
+struct Restarts {
+    std::uint64_t begun;   // bit i: the decoding starts anew at byte i
+    std::uint64_t whole;   // of those, the starts of whole sequences
+    std::uint64_t fourth;  // bit i: byte i ends a whole four-byte sequence
+    std::size_t last;      // the last start: the bytes before it are taken
+};
+
+VDI_AVX512_INLINE Restarts restartsOf(__m512i input) noexcept {
+    const std::uint64_t continuations = ~sequenceStarts(input);
+    const std::uint64_t fromE0 = bytesFrom(input, 0xE0);
+    const std::uint64_t fromF0 = bytesFrom(input, 0xF0);
+    const std::uint64_t validLeads = bytesFrom(input, 0xC2) & ~bytesFrom(input, 0xF5);
+    // Leads whose second byte has a narrower range than 80..BF.
+    const std::uint64_t fromA0 = bytesFrom(input, 0xA0);
+    const std::uint64_t from90 = bytesFrom(input, 0x90);
+    const std::uint64_t badSecond =
+        (bytesEqual(input, 0xE0) << 1 & ~fromA0) | (bytesEqual(input, 0xED) << 1 & fromA0) |
+        (bytesEqual(input, 0xF0) << 1 & ~from90) | (bytesEqual(input, 0xF4) << 1 & from90);
+    const std::uint64_t second = continuations & validLeads << 1 & ~badSecond;
+    const std::uint64_t third = continuations & second << 1 & fromE0 << 2;
+    const std::uint64_t fourth = continuations & third << 1 & fromF0 << 3;
+    Restarts r{};
+    r.begun = ~(second | third | fourth);
+    r.whole = ~bytesFrom(input, 0x80) | (validLeads & ~fromE0 & second >> 1) |
+              (fromE0 & ~fromF0 & third >> 2) | (fromF0 & fourth >> 3);
+    r.fourth = fourth;
+    r.last = static_cast<std::size_t>(63 - __builtin_clzll(r.begun));
+    return r;
+}
+
+// The UTF-16 length of such a chunk's bytes before its last start: a unit
+// for every start (U+FFFD where it starts no whole sequence), another for
+// every whole four-byte sequence. Moves p to that start.
+VDI_AVX512_INLINE std::size_t measureFaultyChunk(const unsigned char*& p, __m512i input) noexcept {
+    const Restarts r = restartsOf(input);
+    p += r.last;
+    return popcount((r.begun | r.fourth) & below(r.last));
+}
+
+// Decodes such a chunk's bytes before its last start, where it has no whole
+// four-byte sequence: each start that begins no whole sequence is U+FFFD.
+// Moves p to that start; false, and nothing done, where it has one.
+VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input,
+                                          char16_t*& out) noexcept {
+    const Restarts r = restartsOf(input);
+    const std::uint64_t taken = below(r.last);
+    if ((r.fourth & taken) != 0) {
+        return false;
+    }
+    const std::uint64_t keep = r.begun & taken;
+    out += decodeSixtyFour<true>(p, input, keep, out, keep & ~r.whole);
+    p += r.last;
+    return true;
 }
 
 // The measuring pass's road for well-formed text: chunks at fixed steps of
@@ -435,7 +504,8 @@ VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noe
         const std::uint64_t starts = sequenceStarts(input);
         const std::uint64_t faults = chunkFaults<false>(p, input, starts);
         fast = faults == 0;
-        units += measureChunk(p, end, starts, fourByteLeads(input), faults);
+        units += fast ? measureChunk(p, end, starts, fourByteLeads(input), 0)
+                      : measureFaultyChunk(p, input);
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
@@ -474,6 +544,9 @@ VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, cha
         const std::uint64_t faults = chunkFaults<true>(p, input, starts);
         const std::uint64_t fours = fourByteLeads(input);
         fast = fours == 0;
+        if (faults != 0 && convertFaultyChunk(p, input, out)) {
+            continue;
+        }
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, input, starts, fours, wellFormedBytes(p, starts, faults), out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
