@@ -64,6 +64,53 @@ inline void stepPastFaults(const unsigned char*& p, const unsigned char* chunkSt
     }
 }
 
+// The classes of a chunk's bytes, a bit a byte, from which restartsOf finds
+// where the sequence-at-a-time decoding starts anew.
+struct ByteClasses {
+    std::uint64_t continuations;  // 80..BF
+    std::uint64_t ascii;          // below 80
+    std::uint64_t fromC2;         // C2 and up, and so on
+    std::uint64_t fromE0;
+    std::uint64_t fromF0;
+    std::uint64_t fromF5;
+    std::uint64_t fromA0;
+    std::uint64_t from90;
+    std::uint64_t isE0;  // the leads whose second byte has a narrower range
+    std::uint64_t isED;
+    std::uint64_t isF0;
+    std::uint64_t isF4;
+};
+
+struct Restarts {
+    std::uint64_t begun;   // bit i: the decoding starts anew at byte i
+    std::uint64_t whole;   // of those, the starts of whole sequences
+    std::uint64_t fourth;  // bit i: byte i ends a whole four-byte sequence
+    std::size_t last;      // the last restart: the bytes before it are taken
+};
+
+// Where the sequence-at-a-time decoding starts anew in a chunk with faults
+// that starts where it starts a sequence: at every byte that is no
+// continuation, and at every continuation byte that the sequence before
+// does not take. A lead takes a continuation byte second if the pair is one
+// a well-formed sequence starts with, a lead of three or four takes one
+// more, a lead of four another. The last restart, which may want bytes past
+// the chunk, is left to the next chunk.
+inline Restarts restartsOf(const ByteClasses& c) noexcept {
+    const std::uint64_t validLeads = c.fromC2 & ~c.fromF5;
+    const std::uint64_t badSecond = (c.isE0 << 1 & ~c.fromA0) | (c.isED << 1 & c.fromA0) |
+                                    (c.isF0 << 1 & ~c.from90) | (c.isF4 << 1 & c.from90);
+    const std::uint64_t second = c.continuations & validLeads << 1 & ~badSecond;
+    const std::uint64_t third = c.continuations & second << 1 & c.fromE0 << 2;
+    const std::uint64_t fourth = c.continuations & third << 1 & c.fromF0 << 3;
+    Restarts r{};
+    r.begun = ~(second | third | fourth);
+    r.whole = c.ascii | (validLeads & ~c.fromE0 & second >> 1) |
+              (c.fromE0 & ~c.fromF0 & third >> 2) | (c.fromF0 & fourth >> 3);
+    r.fourth = fourth;
+    r.last = 63 - static_cast<std::size_t>(__builtin_clzll(r.begun));
+    return r;
+}
+
 // The UTF-16 length of the chunk at p, from its masks: a unit for every
 // sequence among its well-formed bytes and another for every four-byte one,
 // then its faults a sequence at a time. Moves p past what it counted.

@@ -120,6 +120,40 @@ VDI_AVX2_INLINE std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
                 _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
 }
 
+// Bit i: byte i is `bound` (from 0x81) or above; `nonAscii` has the bytes
+// from 0x80. Signed, with the ASCII bytes masked off.
+VDI_AVX2_INLINE std::uint64_t bytesFrom(const Chunk& chunk, int bound,
+                                        std::uint64_t nonAscii) noexcept {
+    const __m256i below = _mm256_set1_epi8(static_cast<char>(bound - 1));
+    return bits(_mm256_cmpgt_epi8(chunk.low, below), _mm256_cmpgt_epi8(chunk.high, below)) &
+           nonAscii;
+}
+
+// Bit i: byte i is `value`.
+VDI_AVX2_INLINE std::uint64_t bytesEqual(const Chunk& chunk, int value) noexcept {
+    const __m256i byte = _mm256_set1_epi8(static_cast<char>(value));
+    return bits(_mm256_cmpeq_epi8(chunk.low, byte), _mm256_cmpeq_epi8(chunk.high, byte));
+}
+
+// The byte classes of a chunk that chunk::restartsOf takes.
+VDI_AVX2_INLINE chunk::ByteClasses classesOf(const Chunk& chunk) noexcept {
+    chunk::ByteClasses c{};
+    const std::uint64_t nonAscii = bits(chunk.low, chunk.high);
+    c.continuations = ~sequenceStarts(chunk);
+    c.ascii = ~nonAscii;
+    c.fromC2 = bytesFrom(chunk, 0xC2, nonAscii);
+    c.fromE0 = bytesFrom(chunk, 0xE0, nonAscii);
+    c.fromF0 = bytesFrom(chunk, 0xF0, nonAscii);
+    c.fromF5 = bytesFrom(chunk, 0xF5, nonAscii);
+    c.fromA0 = bytesFrom(chunk, 0xA0, nonAscii);
+    c.from90 = bytesFrom(chunk, 0x90, nonAscii);
+    c.isE0 = bytesEqual(chunk, 0xE0);
+    c.isED = bytesEqual(chunk, 0xED);
+    c.isF0 = bytesEqual(chunk, 0xF0);
+    c.isF4 = bytesEqual(chunk, 0xF4);
+    return c;
+}
+
 // Decodes the window at p as `window` says; writes up to eight units.
 VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& window,
                                   char16_t* out) noexcept {
@@ -248,8 +282,10 @@ VDI_AVX2_INLINE __m256i widened(const unsigned char* p) noexcept {
 // and ASCII bytes are kept (bit i of `keep`: byte i is one). A sequence may
 // run two bytes past the sixteen. Writes up to sixteen units and returns
 // how many count.
-VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep,
-                                        char16_t* out) noexcept {
+// Where `replacing`, the units of the bytes in `replaced` are U+FFFD.
+template <bool replacing = false>
+VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t* out,
+                                        unsigned replaced = 0) noexcept {
     const __m256i lead = widened(p);
     const __m256i six = _mm256_set1_epi16(0x3F);
     const __m256i second = _mm256_and_si256(widened(p + 1), six);
@@ -259,9 +295,17 @@ VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep,
     const __m256i three =
         _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(lead, 12), _mm256_slli_epi16(second, 6)),
                         _mm256_and_si256(widened(p + 2), six));
-    const __m256i units = _mm256_blendv_epi8(
+    __m256i units = _mm256_blendv_epi8(
         _mm256_blendv_epi8(lead, two, _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xBF))), three,
         _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xDF)));
+    if constexpr (replacing) {
+        // Lane i takes bit i of `replaced`.
+        const __m256i lane = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048,
+                                               4096, 8192, 16384, -32768);
+        const __m256i chosen = _mm256_cmpeq_epi16(
+            _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(replaced)), lane), lane);
+        units = _mm256_blendv_epi8(units, _mm256_set1_epi16(static_cast<short>(0xFFFD)), chosen);
+    }
     const tables::Pack& low = tables::kUnitKeeps[keep & 0xFF];
     const tables::Pack& high = tables::kUnitKeeps[keep >> 8];
     const __m256i shuffle = _mm256_inserti128_si256(
@@ -362,6 +406,43 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
     return units;
 }
 
+// Up to this many fault bits a chunk goes a sequence at a time, which costs
+// less than finding its restarts where they are few.
+constexpr int kFewFaults = 2;
+
+// The UTF-16 length of a chunk with faults that starts where the decoding
+// starts a sequence, its bytes before its last restart (chunk::restartsOf):
+// a unit for every restart (U+FFFD where it starts no whole sequence),
+// another for every whole four-byte sequence. Moves p to that restart.
+// Not inlined: in the measuring loop it slowed the road's well-formed text
+// by 6%.
+VDI_AVX2 __attribute__((noinline)) std::size_t measureFaultyChunk(const unsigned char*& p,
+                                                                  const Chunk& chunk) noexcept {
+    const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
+    p += r.last;
+    return static_cast<std::size_t>(__builtin_popcountll((r.begun | r.fourth) & below(r.last)));
+}
+
+// Decodes such a chunk's bytes before its last restart, where it has no
+// whole four-byte sequence: each restart that begins no whole sequence is
+// U+FFFD. Moves p to that restart; false, and nothing done, where it has one.
+VDI_AVX2_INLINE bool convertFaultyChunk(const unsigned char*& p, const Chunk& chunk,
+                                        char16_t*& out) noexcept {
+    const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
+    const std::uint64_t taken = below(r.last);
+    if ((r.fourth & taken) != 0) {
+        return false;
+    }
+    const std::uint64_t keep = r.begun & taken;
+    const std::uint64_t replaced = keep & ~r.whole;
+    for (std::size_t offset = 0; offset < r.last; offset += 16) {
+        out += decodeBlock<true>(p + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF, out,
+                                 static_cast<unsigned>(replaced >> offset) & 0xFFFF);
+    }
+    p += r.last;
+    return true;
+}
+
 }  // namespace
 
 VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -385,9 +466,13 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
             fast = true;
             continue;
         }
+        // Faults a few at a time go a sequence at a time; dense ones, which
+        // that would take long over, in the registers.
         const std::uint64_t faults = faultBits(chunk);
         fast = faults == 0;
-        units += measureChunk(p, end, sequenceStarts(chunk), fourByteLeadBits(chunk), faults);
+        units += __builtin_popcountll(faults) <= kFewFaults
+                     ? measureChunk(p, end, sequenceStarts(chunk), fourByteLeadBits(chunk), faults)
+                     : measureFaultyChunk(p, chunk);
     }
     return units + measureUtf8<Sse2Runs>(p, end);
 }
@@ -415,6 +500,9 @@ VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char1
             continue;
         }
         const std::uint64_t faults = faultBits(chunk);
+        if (__builtin_popcountll(faults) > kFewFaults && convertFaultyChunk(p, chunk, out)) {
+            continue;
+        }
         const std::uint64_t starts = sequenceStarts(chunk);
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),

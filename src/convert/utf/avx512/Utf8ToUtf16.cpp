@@ -290,58 +290,40 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
     return limit;
 }
 
-// Where the sequence-at-a-time decoding starts anew in a chunk with faults
-// that starts where it starts a sequence, found in the registers: at every
-// byte that is no continuation, and at every continuation byte that the
-// sequence before does not take. A lead takes a continuation byte second if
-// the pair is one a well-formed sequence starts with, a lead of three or
-// four takes one more, a lead of four another. The last start, which may
-// want bytes past the chunk, is left to the next chunk.
-struct Restarts {
-    std::uint64_t begun;   // bit i: the decoding starts anew at byte i
-    std::uint64_t whole;   // of those, the starts of whole sequences
-    std::uint64_t fourth;  // bit i: byte i ends a whole four-byte sequence
-    std::size_t last;      // the last start: the bytes before it are taken
-};
-
-VDI_AVX512_INLINE Restarts restartsOf(__m512i input) noexcept {
-    const std::uint64_t continuations = ~sequenceStarts(input);
-    const std::uint64_t fromE0 = bytesFrom(input, 0xE0);
-    const std::uint64_t fromF0 = bytesFrom(input, 0xF0);
-    const std::uint64_t validLeads = bytesFrom(input, 0xC2) & ~bytesFrom(input, 0xF5);
-    // Leads whose second byte has a narrower range than 80..BF.
-    const std::uint64_t fromA0 = bytesFrom(input, 0xA0);
-    const std::uint64_t from90 = bytesFrom(input, 0x90);
-    const std::uint64_t badSecond =
-        (bytesEqual(input, 0xE0) << 1 & ~fromA0) | (bytesEqual(input, 0xED) << 1 & fromA0) |
-        (bytesEqual(input, 0xF0) << 1 & ~from90) | (bytesEqual(input, 0xF4) << 1 & from90);
-    const std::uint64_t second = continuations & validLeads << 1 & ~badSecond;
-    const std::uint64_t third = continuations & second << 1 & fromE0 << 2;
-    const std::uint64_t fourth = continuations & third << 1 & fromF0 << 3;
-    Restarts r{};
-    r.begun = ~(second | third | fourth);
-    r.whole = ~bytesFrom(input, 0x80) | (validLeads & ~fromE0 & second >> 1) |
-              (fromE0 & ~fromF0 & third >> 2) | (fromF0 & fourth >> 3);
-    r.fourth = fourth;
-    r.last = static_cast<std::size_t>(63 - __builtin_clzll(r.begun));
-    return r;
+// The byte classes of a chunk that chunk::restartsOf takes.
+VDI_AVX512_INLINE chunk::ByteClasses classesOf(__m512i input) noexcept {
+    chunk::ByteClasses c{};
+    c.continuations = ~sequenceStarts(input);
+    c.ascii = ~bytesFrom(input, 0x80);
+    c.fromC2 = bytesFrom(input, 0xC2);
+    c.fromE0 = bytesFrom(input, 0xE0);
+    c.fromF0 = bytesFrom(input, 0xF0);
+    c.fromF5 = bytesFrom(input, 0xF5);
+    c.fromA0 = bytesFrom(input, 0xA0);
+    c.from90 = bytesFrom(input, 0x90);
+    c.isE0 = bytesEqual(input, 0xE0);
+    c.isED = bytesEqual(input, 0xED);
+    c.isF0 = bytesEqual(input, 0xF0);
+    c.isF4 = bytesEqual(input, 0xF4);
+    return c;
 }
 
-// The UTF-16 length of such a chunk's bytes before its last start: a unit
-// for every start (U+FFFD where it starts no whole sequence), another for
-// every whole four-byte sequence. Moves p to that start.
+// The UTF-16 length of a chunk with faults that starts where the decoding
+// starts a sequence, its bytes before its last restart (chunk::restartsOf):
+// a unit for every restart (U+FFFD where it starts no whole sequence),
+// another for every whole four-byte sequence. Moves p to that restart.
 VDI_AVX512_INLINE std::size_t measureFaultyChunk(const unsigned char*& p, __m512i input) noexcept {
-    const Restarts r = restartsOf(input);
+    const chunk::Restarts r = chunk::restartsOf(classesOf(input));
     p += r.last;
     return popcount((r.begun | r.fourth) & below(r.last));
 }
 
-// Decodes such a chunk's bytes before its last start, where it has no whole
-// four-byte sequence: each start that begins no whole sequence is U+FFFD.
-// Moves p to that start; false, and nothing done, where it has one.
+// Decodes such a chunk's bytes before its last restart, where it has no
+// whole four-byte sequence: each restart that begins no whole sequence is
+// U+FFFD. Moves p to that restart; false, and nothing done, where it has one.
 VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input,
                                           char16_t*& out) noexcept {
-    const Restarts r = restartsOf(input);
+    const chunk::Restarts r = chunk::restartsOf(classesOf(input));
     const std::uint64_t taken = below(r.last);
     if ((r.fourth & taken) != 0) {
         return false;
