@@ -3,9 +3,10 @@
 // rounds of 32 units and decides once for a round that is all ASCII, all
 // below U+0800, or free of surrogate pairs (its lone surrogates become
 // U+FFFD in the registers); each such round goes through shuffles in fixed
-// steps. A round with pairs goes in blocks of eight: four aligned pairs
-// have a shuffle of their own, any other such block goes a code point at a
-// time.
+// steps, sixteen units a step where its units are ASCII or from U+0800. A
+// round of sixteen pairs goes four aligned pairs a step; any other round
+// with pairs goes in blocks of eight, where four aligned pairs have a
+// shuffle of their own and any other block goes a code point at a time.
 //
 // The shape is that of the published vector transcoders (Lemire and Keiser,
 // "Transcoding billions of Unicode characters per second with SIMD

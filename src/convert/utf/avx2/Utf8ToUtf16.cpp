@@ -1,10 +1,14 @@
-// UTF-8 to UTF-16 with AVX2. The text goes in chunks of 64 bytes that start
-// at a sequence; each chunk is validated as a whole. The well-formed bytes of
-// a chunk, all of them or those before its first fault, are measured by
-// counting bits and decoded sixteen bytes at a time, or 48 at a time where
-// they are all three-byte sequences, as in Chinese and Japanese; a chunk with
-// four-byte sequences goes in windows of up to twelve bytes through shuffle
-// tables. A fault, and the last bytes of the text, go a sequence at a time.
+// UTF-8 to UTF-16 with AVX2. The text goes in chunks of 64 bytes, each
+// validated as a whole; the measuring pass takes well-formed text at fixed
+// steps, a sequence that a chunk's end cuts counted with its lead and judged
+// with the next chunk, and other chunks start at a sequence. Well-formed
+// bytes are measured by counting bits and decoded sixteen bytes at a time,
+// or 48 at a time where they are all three-byte sequences, as in Chinese and
+// Japanese; a chunk with four-byte sequences goes in windows of up to twelve
+// bytes through shuffle tables, or at once where it is sixteen of them. In
+// a chunk dense with faults, the places where the decoding starts anew are
+// found with masks (Utf8Chunks.h); a few faults, and the last bytes of the
+// text, go a sequence at a time.
 //
 // Validation follows Keiser and Lemire's nibble lookups
 // (Utf8ValidationTables.h). The

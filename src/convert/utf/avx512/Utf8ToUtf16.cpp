@@ -1,16 +1,21 @@
-// UTF-8 to UTF-16 with AVX-512. The text goes in chunks of 64 bytes that
-// start at a sequence, as in the AVX2 kernel, each validated in one step by
-// the nibble lookups of Utf8ValidationTables.h; the bytes before a chunk are
-// loaded with a mask, as zeros, so that no chunk needs the one before.
+// UTF-8 to UTF-16 with AVX-512, in chunks of 64 bytes, each validated in one
+// step: by the nibble lookups of Utf8ValidationTables.h, or, without
+// four-byte sequences, by a structural check made of comparisons the
+// decoding makes anyway. Well-formed text goes at fixed steps, so that no
+// chunk waits on the one before: a sequence that a chunk's end cuts is
+// counted or decoded with its lead, and its last bytes are judged with the
+// next chunk. Other chunks start at a sequence, the bytes before them
+// loaded with a mask, as zeros.
 //
-// The well-formed sequences of a chunk, all of them or those before its
-// first fault, are decoded without tables: every byte is decoded as if it
-// led a sequence, and VBMI2's compress keeps the units of the bytes that do
+// Sequences are decoded without tables: every byte is decoded as if it led
+// a sequence, and VBMI2's compress keeps the units of the bytes that do
 // (after Lemire and Keiser, "Transcoding Unicode characters with AVX-512
 // instructions", 2023). Without four-byte sequences that takes byte lanes,
 // the whole chunk a step; with them, 32-bit lanes that hold a unit or a
-// surrogate pair, 16 bytes a step. A fault goes a sequence at a time, up to
-// the chunk's last one; the last bytes of the text too.
+// surrogate pair, 16 bytes a step, or a chunk that is sixteen of them at
+// once. In a chunk with faults, the places where the decoding starts anew
+// are found with masks (Utf8Chunks.h) and those that begin no whole
+// sequence are U+FFFD; the last bytes of the text go a sequence at a time.
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_UTF_HAVE_AVX512)
