@@ -55,6 +55,12 @@ VDI_AVX2_INLINE void narrow16(__m256i units, unsigned char* out) noexcept {
     store128(out, bytes);
 }
 
+// Thirty-two units below U+0080, in two registers, into 32 bytes.
+VDI_AVX2_INLINE void narrow32(__m256i first, __m256i second, unsigned char* out) noexcept {
+    const __m256i bytes = _mm256_packus_epi16(first, second);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute4x64_epi64(bytes, 0xD8));
+}
+
 // Eight units below U+0800; writes sixteen bytes, returns how many count.
 VDI_AVX2_INLINE std::size_t encodeTwoByte(__m128i units, unsigned char* out) noexcept {
     const __m128i ascii =
@@ -330,14 +336,13 @@ VDI_AVX2_INLINE bool allFromU0800(__m256i first, __m256i second) noexcept {
     return _mm256_testz_si256(narrow, narrow) != 0;
 }
 
-// Whether none of the 32 units is from U+0080 to U+07FF.
+// Whether none of the 32 units is from U+0080 to U+07FF. Less 0x80, ASCII
+// wraps to FF80 and above and the two-byte units fall below 0x780.
 VDI_AVX2_INLINE bool withoutTwoByte(__m256i first, __m256i second) noexcept {
     const __m256i from80 = _mm256_set1_epi16(static_cast<short>(0x80));
-    const __m256i span = _mm256_set1_epi16(0x7FF - 0x80);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i twoByte = _mm256_or_si256(
-        _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(first, from80), span), zero),
-        _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(second, from80), span), zero));
+    const __m256i least =
+        _mm256_min_epu16(_mm256_sub_epi16(first, from80), _mm256_sub_epi16(second, from80));
+    const __m256i twoByte = _mm256_subs_epu16(_mm256_set1_epi16(0x780), least);
     return _mm256_testz_si256(twoByte, twoByte) != 0;
 }
 
@@ -379,6 +384,85 @@ VDI_AVX2_INLINE __m256i shortfalls(__m256i units) noexcept {
 VDI_AVX2_INLINE __m256i pairCorrections(__m256i units, __m256i next) noexcept {
     const __m256i pair = pairStarts(units, next);
     return _mm256_add_epi16(pair, pair);
+}
+
+// A block of eight units (nine, where it ends in a pair) writes at most 27
+// bytes, and its stores reach up to 28; a round reads up to 36 units.
+constexpr std::ptrdiff_t kRoundRoom = std::ptrdiff_t{4} * 28;
+constexpr std::ptrdiff_t kRoundReach = 40;
+
+// Whether no unit of the 32 with greatest units `widest` is from U+0080.
+VDI_AVX2_INLINE bool allAscii(__m256i widest) noexcept {
+    return _mm256_testz_si256(widest, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0;
+}
+
+// Whether every unit of the 32 with greatest units `widest` is below
+// U+0800.
+VDI_AVX2_INLINE bool allBelowU0800(__m256i widest) noexcept {
+    return _mm256_testz_si256(widest, _mm256_set1_epi16(static_cast<short>(0xF800))) != 0;
+}
+
+// Loads the round at p where it and its room are whole; false near either
+// end.
+VDI_AVX2_INLINE bool loadRound(const char16_t* p, const char16_t* end, const unsigned char* out,
+                               const unsigned char* outEnd, __m256i& first,
+                               __m256i& second) noexcept {
+    if (end - p < kRoundReach || outEnd - out < kRoundRoom) {
+        return false;
+    }
+    prefetch(p, out);
+    first = load256(p);
+    second = load256(p + 16);
+    return true;
+}
+
+// Runs of rounds of one kind, Cyrillic or Devanagari text say, go on in a
+// loop of their own that tests only what ends the run; each returns at the
+// first round of another kind, or near either end, with p at it.
+
+// Rounds below U+0800, not all ASCII, the first of them given.
+VDI_AVX2_INLINE void convertTwoByteRun(__m256i first, __m256i second, const char16_t*& p,
+                                       const char16_t* end, unsigned char*& out,
+                                       const unsigned char* outEnd) noexcept {
+    for (;;) {
+        out += encodeTwoByte16(first, out);
+        out += encodeTwoByte16(second, out);
+        p += 32;
+        if (!loadRound(p, end, out, outEnd, first, second)) {
+            return;
+        }
+        const __m256i widest = _mm256_max_epu16(first, second);
+        if (!allBelowU0800(widest) || allAscii(widest)) {
+            return;
+        }
+    }
+}
+
+// Rounds without surrogates, each unit below U+0080 or from U+0800 up, not
+// all ASCII, the first of them given.
+VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, const char16_t*& p,
+                                              const char16_t* end, unsigned char*& out,
+                                              const unsigned char* outEnd) noexcept {
+    for (;;) {
+        if (allFromU0800(first, second)) {
+            for (int block = 0; block < 4; ++block, out += 24) {
+                encodeThreeByteOnly(block < 2 ? half128(first, block) : half128(second, block),
+                                    out);
+            }
+        } else {
+            out += encodeOneOrThreeByte16(first, out);
+            out += encodeOneOrThreeByte16(second, out);
+        }
+        p += 32;
+        if (!loadRound(p, end, out, outEnd, first, second)) {
+            return;
+        }
+        const __m256i widest = _mm256_max_epu16(first, second);
+        if (allAscii(widest) || hasSurrogates(first, second, widest) ||
+            !withoutTwoByte(first, second)) {
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -430,38 +514,22 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
-    // A block of eight units (nine, where it ends in a pair) writes at most
-    // 27 bytes, and its stores reach up to 28; a round reads up to 36 units.
-    const __m256i aboveAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
-    const __m256i aboveTwoByte = _mm256_set1_epi16(static_cast<short>(0xF800));
-    constexpr std::ptrdiff_t kRoundRoom = std::ptrdiff_t{4} * 28;
-    while (end - p >= 40 && outEnd - out >= kRoundRoom) {
+    while (end - p >= kRoundReach && outEnd - out >= kRoundRoom) {
         prefetch(p, out);
         const __m256i first = load256(p);
         const __m256i second = load256(p + 16);
         const __m256i widest = _mm256_max_epu16(first, second);
-        if (_mm256_testz_si256(widest, aboveAscii) != 0) {
-            const __m256i bytes = _mm256_packus_epi16(first, second);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                                _mm256_permute4x64_epi64(bytes, 0xD8));
+        if (allAscii(widest)) {
+            narrow32(first, second, out);
             p += 32;
             out += 32;
-        } else if (_mm256_testz_si256(widest, aboveTwoByte) != 0) {
-            out += encodeTwoByte16(first, out);
-            out += encodeTwoByte16(second, out);
-            p += 32;
+        } else if (allBelowU0800(widest)) {
+            convertTwoByteRun(first, second, p, end, out, outEnd);
         } else if (!hasSurrogates(first, second, widest)) {
             // Text without surrogates, the common case: no pairs to find and
             // no lone surrogates to replace.
-            if (allFromU0800(first, second)) {
-                for (int block = 0; block < 4; ++block, p += 8, out += 24) {
-                    encodeThreeByteOnly(block < 2 ? half128(first, block) : half128(second, block),
-                                        out);
-                }
-            } else if (withoutTwoByte(first, second)) {
-                out += encodeOneOrThreeByte16(first, out);
-                out += encodeOneOrThreeByte16(second, out);
-                p += 32;
+            if (withoutTwoByte(first, second)) {
+                convertOneOrThreeByteRun(first, second, p, end, out, outEnd);
             } else {
                 for (int block = 0; block < 4; ++block, p += 8) {
                     const __m128i units =
@@ -499,7 +567,7 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     // The last blocks of a long text, and texts too short for a round.
     while (end - p >= 16 && outEnd - out >= 28) {
         const __m256i units = load256(p);
-        if (_mm256_testz_si256(units, aboveAscii) != 0) {
+        if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
             narrow16(units, out);
             p += 16;
             out += 16;
