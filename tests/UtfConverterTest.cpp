@@ -117,9 +117,46 @@ TEST_P(OwnConverter, LongTextsOfEachWidthMeasureAndConvertWhole) {
     }
 }
 
+// A zero unit is a one-byte character like any other: no road may drop it
+// or stop at it, wherever it falls in a block of any mix of widths.
 TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     EXPECT_EQ(ownToUtf16(std::string("a\0b", 3), GetParam()), std::u16string(u"a\0b", 3));
     EXPECT_EQ(ownToUtf8(std::u16string(u"a\0b", 3), GetParam()), std::string("a\0b", 3));
+    struct Character {
+        std::u16string utf16;
+        std::string utf8;
+    };
+    const Character a{u"a", "a"}, e{u"\u00E9", "\xC3\xA9"}, ka{u"\u0915", "\xE0\xA4\x95"},
+        han{u"\u4E2D", "\xE4\xB8\xAD"}, smile{u"\U0001F600", "\xF0\x9F\x98\x80"};
+    const struct {
+        const char* what;
+        std::vector<Character> cycle;
+    } mixes[] = {
+        {"ASCII", {a}},
+        {"Latin", {a, a, e}},
+        {"Devanagari and spaces", {ka, ka, ka, ka, a}},
+        {"CJK", {han}},
+        {"CJK and Latin", {han, e, a}},
+        {"emoji", {smile, a}},
+    };
+    for (const auto& mix : mixes) {
+        constexpr std::size_t kCharacters = 160;
+        for (std::size_t zero = 0; zero < kCharacters; ++zero) {
+            std::u16string utf16;
+            std::string utf8;
+            for (std::size_t i = 0; i < kCharacters; ++i) {
+                const Character& c = i == zero
+                                         ? Character{std::u16string(1, u'\0'), std::string(1, '\0')}
+                                         : mix.cycle[i % mix.cycle.size()];
+                utf16 += c.utf16;
+                utf8 += c.utf8;
+            }
+            ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())), hex(utf8))
+                << mix.what << ", zero at " << zero;
+            ASSERT_EQ(hex(ownToUtf16(utf8, GetParam())), hex(utf16))
+                << mix.what << ", zero at " << zero;
+        }
+    }
 }
 
 // Short texts, and long ones where the vector kernels' wide stores come
