@@ -155,13 +155,16 @@ alignas(64) constexpr std::array<std::uint8_t, 64> kSlotOrder[2] = {makeSlotOrde
 // Bit k: byte k of a half block is a last slot, kept whatever its value.
 constexpr std::uint64_t kLastSlots = 0x924924924924u;
 
-// Up to 32 units without surrogates, one to three bytes each: the slots,
-// put in order by VBMI's two-source byte permute, a half block at a time;
-// the slots to keep are the last ones and every other one that is not zero.
-VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAscii,
-                                        std::uint32_t wide, unsigned char* out,
-                                        bool roomy) noexcept {
-    const __m512i units = block.units;
+// The slots of up to 32 units without surrogates: [lead, middle] in each
+// 16-bit lane of the first, the last slot in the low byte of each lane of
+// the second.
+struct Slots {
+    __m512i leadMiddle;
+    __m512i last;
+};
+
+VDI_AVX512_INLINE Slots slotsOf(__m512i units, std::uint32_t nonAscii,
+                                std::uint32_t wide) noexcept {
     const __m512i six = _mm512_set1_epi16(0x3F);
     const __m512i trail = _mm512_set1_epi16(static_cast<short>(0x80));
     const __m512i above6 = _mm512_srli_epi16(units, 6);
@@ -173,19 +176,87 @@ VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAsc
     const __m512i lead = _mm512_maskz_mov_epi16(
         wide,
         _mm512_or_si512(_mm512_srli_epi16(units, 12), _mm512_set1_epi16(static_cast<short>(0xE0))));
-    const __m512i leadMiddle =
-        _mm512_or_si512(lead, _mm512_slli_epi16(_mm512_maskz_mov_epi16(nonAscii, middle), 8));
+    return {_mm512_or_si512(lead, _mm512_slli_epi16(_mm512_maskz_mov_epi16(nonAscii, middle), 8)),
+            last};
+}
+
+// Up to 32 units without surrogates, one to three bytes each: the slots,
+// put in order by VBMI's two-source byte permute, a half block at a time;
+// the slots to keep are the last ones and every other one that is not zero.
+VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAscii,
+                                        std::uint32_t wide, unsigned char* out,
+                                        bool roomy) noexcept {
+    const Slots s = slotsOf(block.units, nonAscii, wide);
     std::size_t written = 0;
     for (std::size_t half = 0; half < 2 && 16 * half < block.count; ++half) {
         const std::size_t inHalf = block.count - 16 * half;
-        const __m512i slots =
-            _mm512_permutex2var_epi8(leadMiddle, _mm512_load_si512(kSlotOrder[half].data()), last);
+        const __m512i slots = _mm512_permutex2var_epi8(
+            s.leadMiddle, _mm512_load_si512(kSlotOrder[half].data()), s.last);
         const std::uint64_t live = first(3 * (inHalf < 16 ? inHalf : 16));
         const std::uint64_t keep = _cvtmask64_u64(_kor_mask64(
             _mm512_mask_test_epi8_mask(live, slots, slots), _cvtu64_mask64(kLastSlots & live)));
         const std::size_t bytes = popcount(keep);
         storeBytes(out + written, _mm512_maskz_compress_epi8(keep, slots), bytes, roomy);
         written += bytes;
+    }
+    return written;
+}
+
+// Sixty-four units take 192 slots, three windows of 64 bytes, and the byte
+// compress packs a whole window at a time: three compresses where two
+// blocks apart take four. Window w holds slots 64w to 64w + 63, of units
+// 21w to 21w + 21; their [lead, middle] come from units 0..31, 16..47 or
+// 32..63 (indices 0..63 of the permute's pair of sources), their last
+// slots from the two blocks' last slots packed into one register (64..127),
+// as the 16-bit pack leaves them: in each 128-bit lane, eight units of the
+// first block, then eight of the second.
+constexpr std::array<std::uint8_t, 64> makeWindowOrder(int window) {
+    std::array<std::uint8_t, 64> order{};
+    const std::size_t firstUnit = 16 * static_cast<std::size_t>(window);
+    for (std::size_t k = 0; k < 64; ++k) {
+        const std::size_t slot = 64 * static_cast<std::size_t>(window) + k;
+        const std::size_t unit = slot / 3;
+        const std::size_t inBlock = unit % 32;
+        const std::size_t packed = 16 * (inBlock / 8) + 8 * (unit / 32) + inBlock % 8;
+        order[k] = static_cast<std::uint8_t>(slot % 3 < 2 ? 2 * (unit - firstUnit) + slot % 3
+                                                          : 64 + packed);
+    }
+    return order;
+}
+alignas(64) constexpr std::array<std::uint8_t, 64> kWindowOrder[3] = {
+    makeWindowOrder(0), makeWindowOrder(1), makeWindowOrder(2)};
+
+// Bit k: byte k of the window is a last slot.
+constexpr std::uint64_t windowLastSlots(int window) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+        if ((64 * static_cast<std::size_t>(window) + k) % 3 == 2) {
+            bits |= std::uint64_t{1} << k;
+        }
+    }
+    return bits;
+}
+constexpr std::uint64_t kWindowLastSlots[3] = {windowLastSlots(0), windowLastSlots(1),
+                                               windowLastSlots(2)};
+
+// Sixty-four units without surrogates, in two blocks; writes up to 192
+// bytes, whole stores, returns how many count.
+VDI_AVX512_INLINE std::size_t encodeBmp64(__m512i low, std::uint32_t lowNonAscii,
+                                          std::uint32_t lowWide, __m512i high,
+                                          std::uint32_t highNonAscii, std::uint32_t highWide,
+                                          unsigned char* out) noexcept {
+    const Slots a = slotsOf(low, lowNonAscii, lowWide);
+    const Slots b = slotsOf(high, highNonAscii, highWide);
+    const __m512i lasts = _mm512_packus_epi16(a.last, b.last);
+    const __m512i sources[3] = {a.leadMiddle, _mm512_alignr_epi32(b.leadMiddle, a.leadMiddle, 8),
+                                b.leadMiddle};
+    std::size_t written = 0;
+    for (int window = 0; window < 3; ++window) {
+        const __m512i slots = _mm512_permutex2var_epi8(
+            sources[window], _mm512_load_si512(kWindowOrder[window].data()), lasts);
+        const std::uint64_t keep = _mm512_test_epi8_mask(slots, slots) | kWindowLastSlots[window];
+        _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(keep, slots));
+        written += popcount(keep);
     }
     return written;
 }
@@ -392,6 +463,19 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             encodeThreeByteOnly(block.units, out);
             out += 96;
         } else {
+            // Two blocks where the first is of mixed widths, as Devanagari
+            // or CJK text with spaces or Latin letters makes, go as one:
+            // three compresses where the two apart take four, or where the
+            // second is all three-byte, three where they take two and a
+            // permute. Deciding on the first block alone costs less than
+            // telling these apart.
+            const __m512i next = _mm512_loadu_si512(p + kBlock);
+            if (anySurrogates(next) == 0 && outEnd - out >= 192) {
+                out += encodeBmp64(block.units, nonAscii, wide, next, atLeast(next, 0x80),
+                                   atLeast(next, 0x800), out);
+                p += 2 * kBlock;
+                continue;
+            }
             out += encodeBmp(block, nonAscii, wide, out, true);
         }
         p += kBlock;
