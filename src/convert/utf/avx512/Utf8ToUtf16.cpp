@@ -340,64 +340,40 @@ VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input
 }
 
 // The measuring pass's road for well-formed text: chunks at fixed steps of
-// 64 bytes, so that no load waits on the masks of the chunk before. A
-// sequence that a chunk's end cuts is counted with its lead, and its last
-// bytes are judged with the next chunk: by the lookups, which see the bytes
-// before it, or by the structural check, which is told which bytes must
-// continue it. Enters at a sequence start after well-formed bytes; returns
-// at the first chunk with a fault, or near the end, moved back to the lead
-// of the sequence cut there, whose units it takes back.
+// 64 bytes, so that no load waits on the masks of the chunk before, each
+// judged by the lookups, which see the bytes before it and so the end of a
+// sequence that the chunk before cut; such a sequence is counted with its
+// lead. Enters at a sequence start after well-formed bytes; returns at the
+// first chunk with a fault, or near the end, moved back to the lead of the
+// sequence cut there, whose units it takes back.
 VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
                                                 const unsigned char* end) noexcept {
     std::size_t units = 0;
-    // Of the chunk before: its masks of leads, of leads of three or four and
-    // of leads of four, whose top bits say what its end cut.
-    std::uint64_t leads = 0;
-    std::uint64_t threes = 0;
-    std::uint64_t fours = 0;
-    std::uint64_t carried = 0;  // bits of the bytes that continue that cut sequence
-    bool lookups = false;       // only the lookups may judge the first byte
     for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
         prefetch(p);
         const __m512i input = _mm512_loadu_si512(p);
-        const std::uint64_t nonAscii = _mm512_movepi8_mask(input);
-        if ((nonAscii | carried) == 0) {
+        // ASCII after an ASCII byte: no sequence wants more.
+        if (_mm512_movepi8_mask(input) == 0 && p[-1] < 0x80) {
             units += kChunk;
-            continue;
-        }
-        if (nonAscii == 0) {
-            break;  // the sequence cut before it wants more
-        }
-        const std::uint64_t starts = sequenceStarts(input);
-        const std::uint64_t chunkLeads = bytesFrom(input, 0xC0);
-        const std::uint64_t chunkThrees = bytesFrom(input, 0xE0);
-        if (chunkThrees == 0 && !lookups) {
-            if (structuralFaultBits(input, starts, chunkLeads, 0, carried) != 0) {
-                break;
-            }
-            units += popcount(starts);
-            leads = chunkLeads;
-            threes = 0;
-            fours = 0;
-            carried = leads >> 63;
             continue;
         }
         if (faultBits(p, input, false) != 0) {
             break;
         }
-        leads = chunkLeads;
-        threes = chunkThrees;
-        fours = fourByteLeads(input);
-        units += popcount(starts) + popcount(fours);
-        carried = leads >> 63 | threes >> 62 | fours >> 61;
-        // A lead that ends a chunk with leads of three or more, which the
-        // lookups judge, may be one that the structural check would not.
-        lookups = threes != 0 && (leads >> 63) != 0;
+        units += popcount(sequenceStarts(input)) + popcount(fourByteLeads(input));
     }
-    if (carried != 0) {
-        const std::size_t back = (leads >> 63) != 0 ? 1 : (threes >> 62 & 1) != 0 ? 2 : 3;
-        units -= 1 + (fours >> (kChunk - back) & 1);
-        p -= back;
+    // The sequence that the last chunk taken cuts, if any: its lead is one
+    // of the three bytes before p, and longer than the bytes from it to p.
+    for (std::size_t back = 1; back <= 3 && p[-static_cast<std::ptrdiff_t>(back)] >= 0x80; ++back) {
+        const unsigned lead = p[-static_cast<std::ptrdiff_t>(back)];
+        if (lead >= 0xC0) {
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            if (length > back) {
+                units -= length == 4 ? 2 : 1;
+                p -= back;
+            }
+            break;
+        }
     }
     return units;
 }
