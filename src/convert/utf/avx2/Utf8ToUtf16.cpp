@@ -386,11 +386,12 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
                                               const unsigned char* end) noexcept {
     std::size_t units = 0;
     __m256i before = _mm256_setzero_si256();
-    std::size_t back = 0;  // of the chunk before, as cutBack
+    const unsigned char* const entry = p;
     for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
         prefetch(p);
         const Chunk chunk = load(p);
-        if (isAscii(chunk) && back == 0) {
+        // ASCII after an ASCII byte: no sequence wants more.
+        if (isAscii(chunk) && _mm256_movemask_epi8(before) >= 0) {
             units += kChunk;
             before = chunk.high;
             continue;
@@ -400,12 +401,13 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
         }
         units += static_cast<std::size_t>(__builtin_popcountll(sequenceStarts(chunk))) +
                  static_cast<std::size_t>(__builtin_popcountll(fourByteLeadBits(chunk)));
-        back = cutBack(p);
         before = chunk.high;
     }
-    if (back != 0) {
-        p -= back;
-        units -= *p >= 0xF0 ? 2 : 1;
+    if (p != entry) {
+        if (const std::size_t back = cutBack(p - kChunk); back != 0) {
+            p -= back;
+            units -= *p >= 0xF0 ? 2 : 1;
+        }
     }
     return units;
 }
