@@ -69,6 +69,28 @@ inline constexpr std::array<PairedPack, 256> kOneOrThreeBytePacks = [] {
     return packs;
 }();
 
+// For the same keys: the bytes the low half packs, and both halves.
+struct PairedLengths {
+    std::uint8_t low;
+    std::uint8_t both;
+};
+
+inline constexpr std::array<PairedLengths, 256> kOneOrThreeByteLengths = [] {
+    std::array<PairedLengths, 256> lengths{};
+    for (std::size_t key = 0; key < lengths.size(); ++key) {
+        const auto bytes = [](std::size_t half) {
+            std::size_t n = 0;
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                n += (half >> lane & 1) != 0 ? 1 : 3;
+            }
+            return n;
+        };
+        lengths[key].low = static_cast<std::uint8_t>(bytes(key & 0xF));
+        lengths[key].both = static_cast<std::uint8_t>(bytes(key & 0xF) + bytes(key >> 4));
+    }
+    return lengths;
+}();
+
 // Eight 16-bit lanes, of which those whose key bit is set are kept.
 inline constexpr std::array<Pack, 256> kUnitKeeps =
     makePacks(8, 2, [](std::size_t key, std::size_t lane) -> std::size_t {

@@ -153,20 +153,23 @@ VDI_AVX2_INLINE std::size_t encodeOneOrThreeByte16(__m256i units, unsigned char*
     const __m256i first = _mm256_blendv_epi8(leadMiddle, u, _mm256_permute4x64_epi64(ascii, 0xD8));
     const __m256i last =
         _mm256_or_si256(_mm256_and_si256(u, _mm256_set1_epi16(0x3F)), _mm256_set1_epi16(0x80));
-    // The keys come from the units as loaded, and the offsets from two mask
-    // bits an ASCII unit, so that the stores' addresses wait on little.
+    // The keys come from the units as loaded, so that the stores' addresses
+    // wait on little.
     const auto keys = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, ascii)));
-    const auto twice = static_cast<unsigned>(_mm256_movemask_epi8(ascii));
+    const unsigned frontKey = keys & 0xFF;
+    const unsigned backKey = keys >> 16 & 0xFF;
     const __m256i front = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(first, last),
-                                              load256(tables::kOneOrThreeBytePacks[keys & 0xFF]));
-    const __m256i back =
-        _mm256_shuffle_epi8(_mm256_unpackhi_epi16(first, last),
-                            load256(tables::kOneOrThreeBytePacks[keys >> 16 & 0xFF]));
+                                              load256(tables::kOneOrThreeBytePacks[frontKey]));
+    const __m256i back = _mm256_shuffle_epi8(_mm256_unpackhi_epi16(first, last),
+                                             load256(tables::kOneOrThreeBytePacks[backKey]));
+    const tables::PairedLengths& frontLength = tables::kOneOrThreeByteLengths[frontKey];
+    const tables::PairedLengths& backLength = tables::kOneOrThreeByteLengths[backKey];
+    unsigned char* const half = out + frontLength.both;
     store128(out, _mm256_castsi256_si128(front));
-    store128(out + 12 - popcount(twice & 0xFF), _mm256_extracti128_si256(front, 1));
-    store128(out + 24 - popcount(twice & 0xFFFF), _mm256_castsi256_si128(back));
-    store128(out + 36 - popcount(twice & 0xFFFFFF), _mm256_extracti128_si256(back, 1));
-    return 48 - popcount(twice);
+    store128(out + frontLength.low, _mm256_extracti128_si256(front, 1));
+    store128(half, _mm256_castsi256_si128(back));
+    store128(half + backLength.low, _mm256_extracti128_si256(back, 1));
+    return std::size_t{frontLength.both} + backLength.both;
 }
 
 // Eight units from U+0800 up without surrogates, three bytes each, into 24
