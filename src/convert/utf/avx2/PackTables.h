@@ -8,41 +8,44 @@
 
 namespace vdi::utf::tables {
 
-struct Pack {
-    std::array<std::uint8_t, 16> shuffle;
-    std::uint8_t length;  // bytes packed
+// For each of 256 keys, a shuffle that packs the bytes wanted of fixed lanes
+// and how many it packs, apart: a shuffle's place is then the key times 16,
+// a length's the key itself.
+struct Packs {
+    std::array<std::array<std::uint8_t, 16>, 256> shuffles;
+    std::array<std::uint8_t, 256> lengths;
 };
 
 // For each of 256 keys: lanes of `laneBytes` bytes, of which the first
 // `used(key, lane)` are packed.
 template <typename Used>
-constexpr std::array<Pack, 256> makePacks(std::size_t lanes, std::size_t laneBytes, Used used) {
-    std::array<Pack, 256> packs{};
-    for (std::size_t key = 0; key < packs.size(); ++key) {
-        Pack& pack = packs[key];
-        for (auto& index : pack.shuffle) {
+constexpr Packs makePacks(std::size_t lanes, std::size_t laneBytes, Used used) {
+    Packs packs{};
+    for (std::size_t key = 0; key < 256; ++key) {
+        auto& shuffle = packs.shuffles[key];
+        for (auto& index : shuffle) {
             index = 0x80;
         }
         std::size_t length = 0;
         for (std::size_t lane = 0; lane < lanes; ++lane) {
             for (std::size_t b = 0; b < used(key, lane); ++b) {
-                pack.shuffle[length++] = static_cast<std::uint8_t>(lane * laneBytes + b);
+                shuffle[length++] = static_cast<std::uint8_t>(lane * laneBytes + b);
             }
         }
-        pack.length = static_cast<std::uint8_t>(length);
+        packs.lengths[key] = static_cast<std::uint8_t>(length);
     }
     return packs;
 }
 
 // Eight 16-bit lanes of one or two bytes; key bit i: lane i takes one.
-inline constexpr std::array<Pack, 256> kTwoBytePacks =
+inline constexpr Packs kTwoBytePacks =
     makePacks(8, 2, [](std::size_t key, std::size_t lane) -> std::size_t {
         return (key >> lane & 1) != 0 ? 1 : 2;
     });
 
 // Four 32-bit lanes of one to three bytes; key bit i: lane i takes more
 // than one, bit 4 + i: it takes three.
-inline constexpr std::array<Pack, 256> kThreeBytePacks =
+inline constexpr Packs kThreeBytePacks =
     makePacks(4, 4, [](std::size_t key, std::size_t lane) -> std::size_t {
         return 1 + (key >> lane & 1) + (key >> (4 + lane) & 1);
     });
@@ -55,15 +58,14 @@ struct PairedPack {
 };
 
 inline constexpr std::array<PairedPack, 256> kOneOrThreeBytePacks = [] {
-    constexpr std::array<Pack, 256> halves =
-        makePacks(4, 4, [](std::size_t key, std::size_t lane) -> std::size_t {
-            return (key >> lane & 1) != 0 ? 1 : 3;
-        });
+    constexpr Packs halves = makePacks(4, 4, [](std::size_t key, std::size_t lane) -> std::size_t {
+        return (key >> lane & 1) != 0 ? 1 : 3;
+    });
     std::array<PairedPack, 256> packs{};
     for (std::size_t key = 0; key < packs.size(); ++key) {
         for (std::size_t i = 0; i < 16; ++i) {
-            packs[key].shuffle[i] = halves[key & 0xF].shuffle[i];
-            packs[key].shuffle[16 + i] = halves[key >> 4].shuffle[i];
+            packs[key].shuffle[i] = halves.shuffles[key & 0xF][i];
+            packs[key].shuffle[16 + i] = halves.shuffles[key >> 4][i];
         }
     }
     return packs;
@@ -92,7 +94,7 @@ inline constexpr std::array<PairedLengths, 256> kOneOrThreeByteLengths = [] {
 }();
 
 // Eight 16-bit lanes, of which those whose key bit is set are kept.
-inline constexpr std::array<Pack, 256> kUnitKeeps =
+inline constexpr Packs kUnitKeeps =
     makePacks(8, 2, [](std::size_t key, std::size_t lane) -> std::size_t {
         return (key >> lane & 1) != 0 ? 2 : 0;
     });

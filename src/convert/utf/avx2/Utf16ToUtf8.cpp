@@ -71,22 +71,23 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte(__m128i units, unsigned char* out) noe
     const __m128i lanes =
         _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, ascii);
     const auto key = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ascii, ascii))) & 0xFF;
-    const tables::Pack& pack = tables::kTwoBytePacks[key];
-    store128(out, _mm_shuffle_epi8(lanes, load128(pack.shuffle.data())));
-    return pack.length;
+    store128(out, _mm_shuffle_epi8(lanes, load128(tables::kTwoBytePacks.shuffles[key].data())));
+    return tables::kTwoBytePacks.lengths[key];
 }
 
-// Packs each 128-bit half of `lanes` with its own table entry; writes
+// Packs each 128-bit half of `lanes` with its own entry of `packs`; writes
 // sixteen bytes at out and sixteen after the low half's bytes, returns how
 // many count.
-VDI_AVX2_INLINE std::size_t packHalves(__m256i lanes, const tables::Pack& low,
-                                       const tables::Pack& high, unsigned char* out) noexcept {
-    const __m256i shuffle = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(load128(low.shuffle.data())), load128(high.shuffle.data()), 1);
+VDI_AVX2_INLINE std::size_t packHalves(__m256i lanes, const tables::Packs& packs, unsigned low,
+                                       unsigned high, unsigned char* out) noexcept {
+    const __m256i shuffle =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(load128(packs.shuffles[low].data())),
+                                load128(packs.shuffles[high].data()), 1);
     const __m256i packed = _mm256_shuffle_epi8(lanes, shuffle);
+    const std::size_t lowLength = packs.lengths[low];
     store128(out, _mm256_castsi256_si128(packed));
-    store128(out + low.length, _mm256_extracti128_si256(packed, 1));
-    return std::size_t{low.length} + high.length;
+    store128(out + lowLength, _mm256_extracti128_si256(packed, 1));
+    return lowLength + packs.lengths[high];
 }
 
 // Sixteen units below U+0800, each 128-bit half packed with its own table
@@ -103,9 +104,7 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte16(__m256i units, unsigned char* out) n
     // The pack works a 128-bit half at a time: bits 0..7 say which units of
     // the low half are ASCII, bits 16..23 those of the high half.
     const auto keys = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, ascii)));
-    const tables::Pack& low = tables::kTwoBytePacks[keys & 0xFF];
-    const tables::Pack& high = tables::kTwoBytePacks[keys >> 16 & 0xFF];
-    return packHalves(lanes, low, high, out);
+    return packHalves(lanes, tables::kTwoBytePacks, keys & 0xFF, keys >> 16 & 0xFF, out);
 }
 
 // Eight units without surrogates, one a 32-bit lane: each unit's one to
@@ -130,9 +129,8 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
         _mm256_blendv_epi8(_mm256_blendv_epi8(units, two, aboveAscii), three, above800);
     const auto ascii = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(aboveAscii)));
     const auto wide = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above800)));
-    const tables::Pack& low = tables::kThreeBytePacks[(ascii & 0xF) | (wide & 0xF) << 4];
-    const tables::Pack& high = tables::kThreeBytePacks[ascii >> 4 | (wide >> 4) << 4];
-    return packHalves(lanes, low, high, out);
+    return packHalves(lanes, tables::kThreeBytePacks, (ascii & 0xF) | (wide & 0xF) << 4,
+                      ascii >> 4 | (wide >> 4) << 4, out);
 }
 
 // Sixteen units without surrogates, each below U+0080 or from U+0800 up.

@@ -310,12 +310,12 @@ VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, c
             _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(replaced)), lane), lane);
         units = _mm256_blendv_epi8(units, _mm256_set1_epi16(static_cast<short>(0xFFFD)), chosen);
     }
-    const tables::Pack& low = tables::kUnitKeeps[keep & 0xFF];
-    const tables::Pack& high = tables::kUnitKeeps[keep >> 8];
     const __m256i shuffle = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.shuffle.data()))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(high.shuffle.data())), 1);
+        _mm256_castsi128_si256(_mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(tables::kUnitKeeps.shuffles[keep & 0xFF].data()))),
+        _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(tables::kUnitKeeps.shuffles[keep >> 8].data())),
+        1);
     const __m256i kept = _mm256_shuffle_epi8(units, shuffle);
     // The counts from the mask rather than the table: the stores' addresses
     // then wait on less.
