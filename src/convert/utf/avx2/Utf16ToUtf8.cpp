@@ -3,10 +3,12 @@
 // rounds of 32 units and decides once for a round that is all ASCII, all
 // below U+0800, or free of surrogate pairs (its lone surrogates become
 // U+FFFD in the registers); each such round goes through shuffles in fixed
-// steps, sixteen units a step where its units are ASCII or from U+0800. A
-// round of sixteen pairs goes four aligned pairs a step; any other round
-// with pairs goes in blocks of eight, where four aligned pairs have a
-// shuffle of their own and any other block goes a code point at a time.
+// steps, sixteen units a step where its units are ASCII or from U+0800, and
+// a run of rounds below U+0800, or of ASCII and from U+0800, goes on a loop
+// of its own that tests only what ends the run. A round of sixteen pairs
+// goes four aligned pairs a step; any other round with pairs goes in blocks
+// of eight, where four aligned pairs have a shuffle of their own and any
+// other block goes a code point at a time.
 //
 // The shape is that of the published vector transcoders (Lemire and Keiser,
 // "Transcoding billions of Unicode characters per second with SIMD

@@ -12,6 +12,8 @@
 //     VBMI's two-source byte permute in a fixed order;
 //   no surrogates: three byte slots a unit, put in place by the same
 //     permute, sixteen units a step, the slots a unit does not use zero;
+//     such a block with the one after it goes as 64 units, whose slots
+//     fill three windows of 64 bytes;
 //   anything else: each unit's bytes computed at their widest in a 32-bit
 //     lane, sixteen units a step, a pair's four bytes in its high half's
 //     lane, U+FFFD for an unpaired surrogate.
