@@ -38,10 +38,6 @@ VDI_AVX2_INLINE __m256i load256(const tables::PairedPack& pack) noexcept {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pack.shuffle.data()));
 }
 
-VDI_AVX2_INLINE std::size_t popcount(unsigned bits) noexcept {
-    return static_cast<std::size_t>(__builtin_popcount(bits));
-}
-
 VDI_AVX2_INLINE __m128i load128(const void* p) noexcept {
     return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
