@@ -127,7 +127,8 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
         std::string utf8;
     };
     const Character a{u"a", "a"}, e{u"\u00E9", "\xC3\xA9"}, ka{u"\u0915", "\xE0\xA4\x95"},
-        han{u"\u4E2D", "\xE4\xB8\xAD"}, smile{u"\U0001F600", "\xF0\x9F\x98\x80"};
+        han{u"\u4E2D", "\xE4\xB8\xAD"}, smile{u"\U0001F600", "\xF0\x9F\x98\x80"},
+        zeroCharacter{std::u16string(1, u'\0'), std::string(1, '\0')};
     const struct {
         const char* what;
         std::vector<Character> cycle;
@@ -145,9 +146,7 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
             std::u16string utf16;
             std::string utf8;
             for (std::size_t i = 0; i < kCharacters; ++i) {
-                const Character& c = i == zero
-                                         ? Character{std::u16string(1, u'\0'), std::string(1, '\0')}
-                                         : mix.cycle[i % mix.cycle.size()];
+                const Character& c = i == zero ? zeroCharacter : mix.cycle[i % mix.cycle.size()];
                 utf16 += c.utf16;
                 utf8 += c.utf8;
             }

@@ -57,15 +57,18 @@ struct PairedPack {
     std::array<std::uint8_t, 32> shuffle;
 };
 
-inline constexpr std::array<PairedPack, 256> kOneOrThreeBytePacks = [] {
-    constexpr Packs halves = makePacks(4, 4, [](std::size_t key, std::size_t lane) -> std::size_t {
+// Four 32-bit lanes of one or three bytes; key bit i: lane i takes one.
+inline constexpr Packs kOneOrThreeByteHalves =
+    makePacks(4, 4, [](std::size_t key, std::size_t lane) -> std::size_t {
         return (key >> lane & 1) != 0 ? 1 : 3;
     });
+
+inline constexpr std::array<PairedPack, 256> kOneOrThreeBytePacks = [] {
     std::array<PairedPack, 256> packs{};
     for (std::size_t key = 0; key < packs.size(); ++key) {
         for (std::size_t i = 0; i < 16; ++i) {
-            packs[key].shuffle[i] = halves.shuffles[key & 0xF][i];
-            packs[key].shuffle[16 + i] = halves.shuffles[key >> 4][i];
+            packs[key].shuffle[i] = kOneOrThreeByteHalves.shuffles[key & 0xF][i];
+            packs[key].shuffle[16 + i] = kOneOrThreeByteHalves.shuffles[key >> 4][i];
         }
     }
     return packs;
@@ -80,15 +83,9 @@ struct PairedLengths {
 inline constexpr std::array<PairedLengths, 256> kOneOrThreeByteLengths = [] {
     std::array<PairedLengths, 256> lengths{};
     for (std::size_t key = 0; key < lengths.size(); ++key) {
-        const auto bytes = [](std::size_t half) {
-            std::size_t n = 0;
-            for (std::size_t lane = 0; lane < 4; ++lane) {
-                n += (half >> lane & 1) != 0 ? 1 : 3;
-            }
-            return n;
-        };
-        lengths[key].low = static_cast<std::uint8_t>(bytes(key & 0xF));
-        lengths[key].both = static_cast<std::uint8_t>(bytes(key & 0xF) + bytes(key >> 4));
+        const std::uint8_t low = kOneOrThreeByteHalves.lengths[key & 0xF];
+        lengths[key] = {low,
+                        static_cast<std::uint8_t>(low + kOneOrThreeByteHalves.lengths[key >> 4])};
     }
     return lengths;
 }();

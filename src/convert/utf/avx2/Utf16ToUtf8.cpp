@@ -513,6 +513,8 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
+    // The loop loads its rounds itself: through loadRound's references, its
+    // registers took copies on every round.
     while (end - p >= kRoundReach && outEnd - out >= kRoundRoom) {
         prefetch(p, out);
         const __m256i first = load256(p);

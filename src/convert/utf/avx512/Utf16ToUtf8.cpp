@@ -466,11 +466,10 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             out += 96;
         } else {
             // Two blocks where the first is of mixed widths, as Devanagari
-            // or CJK text with spaces or Latin letters makes, go as one:
-            // three compresses where the two apart take four, or where the
-            // second is all three-byte, three where they take two and a
-            // permute. Deciding on the first block alone costs less than
-            // telling these apart.
+            // or CJK text with spaces or Latin letters makes, go as one, in
+            // three compresses: apart they take four, or two and a permute
+            // where the second is all three-byte. Telling those apart cost
+            // more than it saved.
             const __m512i next = _mm512_loadu_si512(p + kBlock);
             if (anySurrogates(next) == 0 && outEnd - out >= 192) {
                 out += encodeBmp64(block.units, nonAscii, wide, next, atLeast(next, 0x80),
