@@ -34,6 +34,13 @@ std::u16string toUtf16(const std::string& text, Kernel kernel) {
 
 std::string toUtf8(const std::u16string& units, Kernel kernel) {
     const std::size_t measured = vdi::utf::utf8Length(units.data(), units.size(), kernel);
+    bool zeroFree = false;
+    vdi::fuzz::require(
+        vdi::utf::utf8Length(units.data(), units.size(), kernel, zeroFree) == measured,
+        "measuring with the zero check gives the same length");
+    vdi::fuzz::require(
+        !zeroFree || units.empty() || units.find(u'\0') >= units.size() - 1,
+        "the measuring says no zero unit comes before the last only where none does");
     std::string out(measured + 1, '#');
     vdi::fuzz::require(
         vdi::utf::utf16ToUtf8(units.data(), units.size(), out.data(), measured, kernel) == measured,

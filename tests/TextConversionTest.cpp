@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,28 @@ TEST(ToString, EndsAtTheFirstZeroCodeUnit) {
         const std::string result = Convert::toString(wide(c.utf16));
         EXPECT_EQ(hex(result), hex(c.expected)) << hex(c.utf16);
         EXPECT_EQ(result.find('\0'), std::string::npos);
+    }
+}
+
+// Texts long enough for the vector kernels, which say as they measure
+// whether a zero unit is inside: a zero anywhere, in their rounds or in the
+// last units, ends the result, and a text without one is whole.
+TEST(ToString, LongTextsEndAtTheirFirstZeroWhereverItFalls) {
+    constexpr std::size_t kLength = 150;
+    for (const auto& [unit, utf8] : {std::pair<char16_t, std::string>{u'x', "x"},
+                                     {u'\u00E9', "\xC3\xA9"},
+                                     {u'\u4E2D', "\xE4\xB8\xAD"}}) {
+        for (std::size_t zero = 0; zero <= kLength; ++zero) {
+            std::u16string text(kLength, unit);
+            if (zero < kLength) {
+                text[zero] = u'\0';
+            }
+            std::string expected;
+            for (std::size_t i = 0; i < std::min(zero, kLength); ++i) {
+                expected += utf8;
+            }
+            ASSERT_EQ(hex(Convert::toString(wide(text))), hex(expected)) << "zero at " << zero;
+        }
     }
 }
 

@@ -158,6 +158,39 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     }
 }
 
+// The measuring never says a text is free of zero units before its last
+// where one is there, and says it is free wherever it promises to look: in
+// the AVX2 kernel, and in short texts. Zeros fall at every place of texts
+// long and short, and in the last unit, where the terminator goes.
+TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
+    const vdi::utf::Kernel kernel = GetParam();
+    const std::u16string pieces[] = {u"a", u"\u00E9", u"\u0915\u0915a", u"\u4E2D", u"\U0001F600"};
+    for (const std::u16string& piece : pieces) {
+        for (const std::size_t length : {1u, 9u, 40u, 63u, 64u, 65u, 100u, 257u}) {
+            std::u16string text;
+            while (text.size() < length) {
+                text += piece;
+            }
+            text.resize(length);  // may cut a pair: a lone surrogate is text too
+            const bool looks =
+                kernel == vdi::utf::Kernel::avx2 || length < vdi::utf::ScalarRuns::kShortText;
+            for (std::size_t zero = 0; zero <= length; ++zero) {
+                std::u16string units = text;
+                if (zero < length) {
+                    units[zero] = u'\0';
+                }
+                bool zeroFree = !looks;  // the opposite of what it should say
+                const std::size_t measured =
+                    vdi::utf::utf8Length(units.data(), units.size(), kernel, zeroFree);
+                ASSERT_EQ(measured, vdi::utf::utf8Length(units.data(), units.size(), kernel))
+                    << hex(units);
+                const bool inside = zero + 1 < length;
+                ASSERT_EQ(zeroFree, looks && !inside) << hex(units) << ", zero at " << zero;
+            }
+        }
+    }
+}
+
 // Short texts, and long ones where the vector kernels' wide stores come
 // close to the end of the room.
 TEST_P(OwnConverter, RefusesAnOutputTooSmallAndNeverWritesPastIt) {
@@ -221,6 +254,15 @@ TEST(CallersRoad, ConvertsAsThePortableKernel) {
         }
         const std::size_t bytes = vdi::utf::utf8Length(utf16.data(), utf16.size());
         ASSERT_EQ(bytes, ownToUtf8(utf16, vdi::utf::Kernel::scalar).size()) << hex(utf16);
+        bool zeroFree = false;
+        ASSERT_EQ(vdi::utf::utf8Length(utf16.data(), utf16.size(), zeroFree), bytes);
+        const bool noZeroBeforeLast = utf16.empty() || utf16.find(u'\0') >= utf16.size() - 1;
+        // Never free where a zero is inside; a short text is always looked
+        // through.
+        EXPECT_FALSE(zeroFree && !noZeroBeforeLast) << hex(utf16);
+        if (utf16.size() < vdi::utf::ScalarRuns::kShortText) {
+            EXPECT_EQ(zeroFree, noZeroBeforeLast) << hex(utf16);
+        }
         std::string out8(bytes + 1, '#');
         ASSERT_EQ(vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out8.data(), bytes), bytes);
         EXPECT_EQ(hex(out8), hex(ownToUtf8(utf16, vdi::utf::Kernel::scalar) + "#"));

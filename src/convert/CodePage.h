@@ -14,6 +14,10 @@
 namespace vdi::detail {
 
 int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexcept;
+// Measures as wideToUtf8 does given no output, and says whether the
+// converter found that no unit of src before its last is zero; false where
+// it did not look, as the platform's converter does not.
+int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept;
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept;
 
 }  // namespace vdi::detail

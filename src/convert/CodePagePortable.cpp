@@ -33,6 +33,14 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
     return toCount(utf::utf16ToUtf8(src, count, dst, static_cast<std::size_t>(dstSize)));
 }
 
+int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept {
+    zeroFree = false;
+    if (!validArguments(src, srcCount, nullptr, 0)) {
+        return 0;
+    }
+    return toCount(utf::utf8Length(src, static_cast<std::size_t>(srcCount), zeroFree));
+}
+
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept {
     if (!validArguments(src, srcCount, dst, dstSize)) {
         return 0;

@@ -9,6 +9,11 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
     return ::WideCharToMultiByte(CP_UTF8, 0, src, srcCount, dst, dstSize, nullptr, nullptr);
 }
 
+int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept {
+    zeroFree = false;
+    return wideToUtf8(src, srcCount, nullptr, 0);
+}
+
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept {
     return ::MultiByteToWideChar(CP_UTF8, 0, src, srcCount, dst, dstSize);
 }

@@ -13,14 +13,21 @@ namespace vdi::detail {
 
 std::string utf8FromWide(const WideChar* text, std::size_t length) {
     const int count = countWithTerminator(length);
-    const int measured = count > 0 ? wideToUtf8(text, count, nullptr, 0) : 0;
+    bool zeroFree = false;
+    const int measured = count > 0 ? measureWideToUtf8(text, count, zeroFree) : 0;
     // The string serves as the zero-filled target: its n bytes take the
     // conversion, terminator included, so no temporary buffer is needed.
     std::string result(measured > 0 ? static_cast<std::size_t>(measured) : 0, '\0');
     if (measured <= 0) {
         return result;
     }
-    wideToUtf8(text, count, result.data(), measured);
+    // Where the measuring found no zero unit before the terminator and the
+    // whole conversion was written, the one zero byte is the last.
+    // erase to the end only sets the length, where pop_back is a call.
+    if (wideToUtf8(text, count, result.data(), measured) == measured && zeroFree) {
+        result.erase(static_cast<std::size_t>(measured) - 1);
+        return result;
+    }
     // The traits' search inlines to memchr, where std::string's own is a
     // call into the standard library.
     const char* const zero = std::char_traits<char>::find(result.data(), result.size(), '\0');
@@ -29,8 +36,7 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     }
     const auto firstZero = static_cast<std::size_t>(zero - result.data());
     if (firstZero + 1 == result.size()) {
-        // The common case: the zero is the terminator's, the last byte.
-        // erase to the end only sets the length, where pop_back is a call.
+        // The zero is the terminator's, the last byte.
         result.erase(firstZero);
     } else {
         // A zero code unit inside the text ends the result at its place. The

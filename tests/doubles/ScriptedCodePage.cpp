@@ -44,6 +44,12 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
         [&] { return utf::utf16ToUtf8(units, count, dst, static_cast<std::size_t>(dstSize)); });
 }
 
+// As the platform's converter: it does not say whether a zero unit is inside.
+int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept {
+    zeroFree = false;
+    return wideToUtf8(src, srcCount, nullptr, 0);
+}
+
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept {
     if (test::codePageScript().swallowTerminator && srcCount >= 2) {
         const auto text = static_cast<std::size_t>(srcCount - 2);

@@ -90,6 +90,13 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept;
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept;
+// The same, and whether the measuring found that no unit before the last
+// is zero, which spares a caller that cuts its result at the first zero
+// the search for it. It looks where it costs next to nothing: in the AVX2
+// kernel, and in texts of fewer than ScalarRuns::kShortText units. Longer
+// texts on the other kernels say false, and are searched as before.
+std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
+                       bool& zeroFree) noexcept;
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
                         Kernel kernel) noexcept;
 
@@ -113,6 +120,13 @@ inline std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept {
         return count;
     }
     return utf8Length(src, count, kernelFor(count));
+}
+inline std::size_t utf8Length(const char16_t* src, std::size_t count, bool& zeroFree) noexcept {
+    if (ShortTextRuns::isShortAscii(src, count)) {
+        zeroFree = count == 0 || ShortTextRuns::zeroFree(src, count - 1);
+        return count;
+    }
+    return utf8Length(src, count, kernelFor(count), zeroFree);
 }
 inline std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst,
                                std::size_t capacity) noexcept {

@@ -16,11 +16,25 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 #endif
 #if defined(VDI_UTF_HAVE_AVX2)
     if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
-        return avx2::utf8Length(src, count);
+        bool zeroFree = false;
+        return avx2::utf8Length(src, count, zeroFree);
     }
 #endif
     return withRuns(kernel,
                     [&](auto runs) { return measureUtf16<decltype(runs)>(src, src + count); });
+}
+
+std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
+                       bool& zeroFree) noexcept {
+#if defined(VDI_UTF_HAVE_AVX2)
+    if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
+        return avx2::utf8Length(src, count, zeroFree);
+    }
+#endif
+    zeroFree = count == 0 || (count < ScalarRuns::kShortText && withRuns(kernel, [&](auto runs) {
+                                  return decltype(runs)::zeroFree(src, count - 1);
+                              }));
+    return utf8Length(src, count, kernel);
 }
 
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,

@@ -466,12 +466,14 @@ VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, con
 
 }  // namespace
 
-VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
+VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count, bool& zeroFree) noexcept {
     const char16_t* const end = p + count;
     // Three bytes a unit, corrected. Runs of ASCII are counted apart; the
     // lanes gather the other corrections, at most four a round of 32 units,
-    // and are added up before they could overflow.
+    // and are added up before they could overflow. The least units of every
+    // round say whether one is zero; the last unit falls in the rest.
     std::size_t bytes = 3 * count;
+    __m256i least = _mm256_set1_epi16(-1);
     while (end - p > 32) {
         std::size_t ascii = 0;
         __m256i sum = _mm256_setzero_si256();
@@ -479,6 +481,7 @@ VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
             prefetch(p);
             const __m256i first = load256(p);
             const __m256i second = load256(p + 16);
+            least = _mm256_min_epu16(least, _mm256_min_epu16(first, second));
             const __m256i any = _mm256_or_si256(first, second);
             if (_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
                 ascii += 32;
@@ -505,6 +508,8 @@ VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
         }
     }
     const std::size_t rest = static_cast<std::size_t>(end - p);
+    const __m256i zeros = _mm256_cmpeq_epi16(least, _mm256_setzero_si256());
+    zeroFree = _mm256_testz_si256(zeros, zeros) != 0 && Sse2Runs::zeroFree(p, rest - 1);
     return bytes - 3 * rest + measureUtf16<Sse2Runs>(p, end);
 }
 

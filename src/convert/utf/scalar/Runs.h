@@ -46,6 +46,15 @@ struct ScalarRuns {
         return all < 0x80;
     }
 
+    // Whether none of the n units is zero.
+    static bool zeroFree(const char16_t* p, std::size_t n) noexcept {
+        bool zero = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            zero |= p[i] == 0;
+        }
+        return !zero;
+    }
+
     static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
         std::size_t i = 0;
         for (; i + 4 <= n; i += 4) {

@@ -69,6 +69,19 @@ struct Sse2Runs {
         return allAscii(all, p);
     }
 
+    // As ScalarRuns::zeroFree, the last block overlapping the one before.
+    static bool zeroFree(const char16_t* p, std::size_t n) noexcept {
+        if (n < 8) {
+            return ScalarRuns::zeroFree(p, n);
+        }
+        const __m128i zero = _mm_setzero_si128();
+        __m128i found = _mm_cmpeq_epi16(load(p + n - 8), zero);
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            found = _mm_or_si128(found, _mm_cmpeq_epi16(load(p + i), zero));
+        }
+        return _mm_movemask_epi8(found) == 0;
+    }
+
     static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
         if (n < 16) {
             return ScalarRuns::asciiLength(p, n);
