@@ -168,34 +168,61 @@ VDI_AVX2_INLINE std::size_t encodeOneOrThreeByte16(__m256i units, unsigned char*
     return std::size_t{frontLength.both} + backLength.both;
 }
 
-// Eight units from U+0800 up without surrogates, three bytes each, into 24
-// bytes: the lead and middle bytes of each unit from one register, the
-// last bytes from another.
-VDI_AVX2_INLINE void encodeThreeByteOnly(__m128i units, unsigned char* out) noexcept {
-    const __m128i six = _mm_set1_epi16(0x3F);
-    const __m128i trail = _mm_set1_epi16(0x80);
-    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), _mm_set1_epi16(0xE0));
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), six), trail);
-    const __m128i last = _mm_or_si128(_mm_and_si128(units, six), trail);
-    const __m128i leadMiddle = _mm_or_si128(lead, _mm_slli_epi16(middle, 8));
-    // Output byte 3i + j takes byte j of unit i's [lead, middle] or its last
-    // (L, M, T below; -1 gives a zero byte, which the OR fills).
+// Sixteen units from U+0800 up without surrogates, three bytes each: each
+// 128-bit half of `front` holds the first sixteen of its eight units' 24
+// bytes, the low eight bytes of the same half of `back` the rest.
+struct ThreeByteHalves {
+    __m256i front;
+    __m256i back;
+};
+
+VDI_AVX2_INLINE ThreeByteHalves threeByteHalves(__m256i units) noexcept {
+    const __m256i six = _mm256_set1_epi16(0x3F);
+    const __m256i trail = _mm256_set1_epi16(0x80);
+    const __m256i lead = _mm256_or_si256(_mm256_srli_epi16(units, 12), _mm256_set1_epi16(0xE0));
+    const __m256i middle =
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(units, 6), six), trail);
+    const __m256i last = _mm256_or_si256(_mm256_and_si256(units, six), trail);
+    const __m256i leadMiddle = _mm256_or_si256(lead, _mm256_slli_epi16(middle, 8));
+    // Output byte 3i + j of a half takes byte j of unit i's [lead, middle]
+    // or its last (L, M, T below; -1 gives a zero byte, which the OR fills).
     //   front, bytes 0..15:  L0 M0 T0 L1 M1 T1 L2 M2 T2 L3 M3 T3 L4 M4 T4 L5
     //   back, bytes 16..23:  M5 T5 L6 M6 T6 L7 M7 T7
     // [lead, middle] of unit i are bytes 2i and 2i + 1 of leadMiddle, the
     // last byte is byte 2i of last.
-    const __m128i front = _mm_or_si128(
-        _mm_shuffle_epi8(leadMiddle,
-                         _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10)),
-        _mm_shuffle_epi8(last,
-                         _mm_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1)));
-    const __m128i back = _mm_or_si128(
-        _mm_shuffle_epi8(leadMiddle, _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1,
-                                                   -1, -1, -1, -1)),
-        _mm_shuffle_epi8(
-            last, _mm_setr_epi8(-1, 10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1)));
-    store128(out, front);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), back);
+    const __m256i front = _mm256_or_si256(
+        _mm256_shuffle_epi8(
+            leadMiddle, _mm256_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10, 0, 1,
+                                         -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10)),
+        _mm256_shuffle_epi8(
+            last, _mm256_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1, -1,
+                                   -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1)));
+    const __m256i back = _mm256_or_si256(
+        _mm256_shuffle_epi8(leadMiddle, _mm256_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1,
+                                                         -1, -1, -1, -1, -1, 11, -1, 12, 13, -1, 14,
+                                                         15, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+        _mm256_shuffle_epi8(last, _mm256_setr_epi8(-1, 10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1,
+                                                   -1, -1, -1, -1, -1, 10, -1, -1, 12, -1, -1, 14,
+                                                   -1, -1, -1, -1, -1, -1, -1, -1)));
+    return {front, back};
+}
+
+// Eight such units into 24 bytes.
+VDI_AVX2_INLINE void encodeThreeByteOnly(__m128i units, unsigned char* out) noexcept {
+    const ThreeByteHalves bytes = threeByteHalves(_mm256_castsi128_si256(units));
+    store128(out, _mm256_castsi256_si128(bytes.front));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_castsi256_si128(bytes.back));
+}
+
+// Sixteen into 48 bytes, each half's 24 in turn; a back's upper eight
+// bytes are zeros, which the next store covers or the room takes (stores
+// reach 56 bytes).
+VDI_AVX2_INLINE void encodeThreeByteOnly16(__m256i units, unsigned char* out) noexcept {
+    const ThreeByteHalves bytes = threeByteHalves(units);
+    store128(out, _mm256_castsi256_si128(bytes.front));
+    store128(out + 16, _mm256_castsi256_si128(bytes.back));
+    store128(out + 24, _mm256_extracti128_si256(bytes.front, 1));
+    store128(out + 40, _mm256_extracti128_si256(bytes.back, 1));
 }
 
 // Eight units that are four surrogate pairs, a pair a 32-bit lane, into
@@ -444,21 +471,28 @@ VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, con
                                               const unsigned char* outEnd) noexcept {
     for (;;) {
         if (allFromU0800(first, second)) {
-            for (int block = 0; block < 4; ++block, out += 24) {
-                encodeThreeByteOnly(block < 2 ? half128(first, block) : half128(second, block),
-                                    out);
-            }
+            encodeThreeByteOnly16(first, out);
+            encodeThreeByteOnly16(second, out + 48);
+            out += 96;
         } else {
             out += encodeOneOrThreeByte16(first, out);
             out += encodeOneOrThreeByte16(second, out);
         }
         p += 32;
-        if (!loadRound(p, end, out, outEnd, first, second)) {
-            return;
+        __m256i widest;
+        for (;;) {
+            if (!loadRound(p, end, out, outEnd, first, second)) {
+                return;
+            }
+            widest = _mm256_max_epu16(first, second);
+            if (!allAscii(widest)) {
+                break;
+            }
+            narrow32(first, second, out);
+            p += 32;
+            out += 32;
         }
-        const __m256i widest = _mm256_max_epu16(first, second);
-        if (allAscii(widest) || hasSurrogates(first, second, widest) ||
-            !withoutTwoByte(first, second)) {
+        if (hasSurrogates(first, second, widest) || !withoutTwoByte(first, second)) {
             return;
         }
     }
@@ -547,9 +581,10 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
             // No surrogate pairs: the same steps for every block, with no
             // branch for a rare wide character or lone surrogate to miss.
             if (round.allThreeByte) {
-                for (int block = 0; block < 4; ++block, p += 8, out += 24) {
-                    encodeThreeByteOnly(half(round, block), out);
-                }
+                encodeThreeByteOnly16(round.first, out);
+                encodeThreeByteOnly16(round.second, out + 48);
+                p += 32;
+                out += 96;
             } else if (withoutTwoByte(round.first, round.second)) {
                 out += encodeOneOrThreeByte16(round.first, out);
                 out += encodeOneOrThreeByte16(round.second, out);
