@@ -1,5 +1,6 @@
 // UTF-16 to UTF-8 with AVX2. The measuring pass counts the bytes of 32
-// units at a time, surrogate pairs included. The converting pass takes
+// units at a time, surrogate pairs included, and keeps their least unit,
+// which says whether one before the last is zero. The converting pass takes
 // rounds of 32 units and decides once for a round that is all ASCII, all
 // below U+0800, or free of surrogate pairs (its lone surrogates become
 // U+FFFD in the registers); each such round goes through shuffles in fixed
@@ -465,7 +466,9 @@ VDI_AVX2_INLINE void convertTwoByteRun(__m256i first, __m256i second, const char
 }
 
 // Rounds without surrogates, each unit below U+0080 or from U+0800 up, not
-// all ASCII, the first of them given.
+// all ASCII, the first of them given. Rounds all ASCII between them, as CJK
+// text with Latin words has after nearly every round, are narrowed here
+// rather than ending the run.
 VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, const char16_t*& p,
                                               const char16_t* end, unsigned char*& out,
                                               const unsigned char* outEnd) noexcept {
