@@ -158,6 +158,42 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     }
 }
 
+// Texts of 32-unit rounds of every kind in every order of four, after a few
+// units that shift them off the rounds' grid: each run of one kind meets
+// ASCII rounds inside it and ends at every other kind.
+TEST_P(OwnConverter, RoundsOfEachKindInEveryOrderConvertAsThePortableKernel) {
+    const auto round = [](const std::u16string& cycle) {
+        std::u16string units;
+        while (units.size() < 32) {
+            units += cycle;
+        }
+        units.resize(32);
+        return units;
+    };
+    const std::u16string kinds[] = {
+        round(u"The quick brown fox jumps over"),
+        round(u"caf\u00E9 cr\u00E8me"),
+        round(u"\u0436\u0438\u0437\u043D\u044C"),
+        round(u"\u0915\u093F\u0924 \u092C"),
+        round(u"\u4E2D\u6587\u5B57"),
+        round(u"\U0001F600\U0001F680"),
+    };
+    for (const std::size_t shift : {0u, 5u}) {
+        for (const auto& a : kinds) {
+            for (const auto& b : kinds) {
+                for (const auto& c : kinds) {
+                    for (const auto& d : kinds) {
+                        const std::u16string utf16 = std::u16string(shift, u'x') + a + b + c + d;
+                        const std::string utf8 = ownToUtf8(utf16, vdi::utf::Kernel::scalar);
+                        ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())), hex(utf8)) << hex(utf16);
+                        ASSERT_EQ(hex(ownToUtf16(utf8, GetParam())), hex(utf16)) << hex(utf16);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The measuring never says a text is free of zero units before its last
 // where one is there, and says it is free wherever it promises to look: in
 // the AVX2 kernel, and in short texts. Zeros fall at every place of texts

@@ -455,11 +455,20 @@ VDI_AVX2_INLINE void convertTwoByteRun(__m256i first, __m256i second, const char
         out += encodeTwoByte16(first, out);
         out += encodeTwoByte16(second, out);
         p += 32;
-        if (!loadRound(p, end, out, outEnd, first, second)) {
-            return;
+        __m256i widest;
+        for (;;) {
+            if (!loadRound(p, end, out, outEnd, first, second)) {
+                return;
+            }
+            widest = _mm256_max_epu16(first, second);
+            if (!allAscii(widest)) {
+                break;
+            }
+            narrow32(first, second, out);
+            p += 32;
+            out += 32;
         }
-        const __m256i widest = _mm256_max_epu16(first, second);
-        if (!allBelowU0800(widest) || allAscii(widest)) {
+        if (!allBelowU0800(widest)) {
             return;
         }
     }
