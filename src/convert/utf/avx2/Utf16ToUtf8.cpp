@@ -445,7 +445,10 @@ VDI_AVX2_INLINE bool loadRound(const char16_t* p, const char16_t* end, const uns
 
 // Runs of rounds of one kind, Cyrillic or Devanagari text say, go on in a
 // loop of their own that tests only what ends the run; each returns at the
-// first round of another kind, or near either end, with p at it.
+// first round of another kind, or near either end, with p at it. Both
+// narrow the ASCII rounds between their own in a loop of their own: as a
+// helper taking the pointers and registers by reference, GCC kept them in
+// memory, 2-3% slower on every script.
 
 // Rounds below U+0800, not all ASCII, the first of them given.
 VDI_AVX2_INLINE void convertTwoByteRun(__m256i first, __m256i second, const char16_t*& p,
