@@ -273,9 +273,10 @@ TEST_P(OwnConverter, OverlongFormsNeverDecodeToTheirCharacter) {
 
 // The entries without a kernel, which callers take: short ASCII texts go
 // their inline road, and every other text its kernel. Each length on both
-// sides of the road's limit, all ASCII (zero units included) or with one
-// other character at every place, measures and converts as the portable
-// kernel does, and a room one unit short is refused without a write past it.
+// sides of the road's limit, all ASCII (without a zero unit, or with one at
+// every place) or with one other character at every place, measures and
+// converts as the portable kernel does, and a room one unit short is
+// refused without a write past it.
 TEST(CallersRoad, ConvertsAsThePortableKernel) {
     const auto check = [](const std::string& utf8, const std::u16string& utf16) {
         const std::size_t units = vdi::utf::utf16Length(utf8.data(), utf8.size());
@@ -311,18 +312,28 @@ TEST(CallersRoad, ConvertsAsThePortableKernel) {
     };
     for (std::size_t length = 0; length <= 70; ++length) {
         std::string ascii(length, 'q');
-        if (length > 2) {
-            ascii[length / 2] = '\0';
+        if (length > 0) {
             ascii[length - 1] = '\x7F';
         }
         check(ascii, std::u16string(ascii.begin(), ascii.end()));
         for (std::size_t at = 0; at < length; ++at) {
-            for (const char16_t other : {u'\u0080', u'\u4E2D', u'\xD800'}) {
-                std::u16string utf16(ascii.begin(), ascii.end());
-                utf16[at] = other;
-                std::string utf8 = ascii;
-                utf8[at] = '\x80';
-                check(utf8, utf16);
+            std::string zeroed = ascii;
+            zeroed[at] = '\0';
+            check(zeroed, std::u16string(zeroed.begin(), zeroed.end()));
+        }
+        std::string zeroInside = ascii;
+        if (length > 2) {
+            zeroInside[length / 2] = '\0';
+        }
+        for (const std::string& base : {ascii, zeroInside}) {
+            for (std::size_t at = 0; at < length; ++at) {
+                for (const char16_t other : {u'\u0080', u'\u4E2D', u'\xD800'}) {
+                    std::u16string utf16(base.begin(), base.end());
+                    utf16[at] = other;
+                    std::string utf8 = base;
+                    utf8[at] = '\x80';
+                    check(utf8, utf16);
+                }
             }
         }
     }
