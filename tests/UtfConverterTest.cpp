@@ -208,8 +208,9 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
                 text += piece;
             }
             text.resize(length);  // may cut a pair: a lone surrogate is text too
-            const bool looks =
-                kernel == vdi::utf::Kernel::avx2 || length < vdi::utf::ScalarRuns::kShortText;
+            const bool looks = kernel == vdi::utf::Kernel::avx2 ||
+                               kernel == vdi::utf::Kernel::avx512 ||
+                               length < vdi::utf::ScalarRuns::kShortText;
             for (std::size_t zero = 0; zero <= length; ++zero) {
                 std::u16string units = text;
                 if (zero < length) {

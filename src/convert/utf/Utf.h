@@ -93,8 +93,9 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 // The same, and whether the measuring found that no unit before the last
 // is zero, which spares a caller that cuts its result at the first zero
 // the search for it. It looks where it costs next to nothing: in the AVX2
-// kernel, and in texts of fewer than ScalarRuns::kShortText units. Longer
-// texts on the other kernels say false, and are searched as before.
+// and AVX-512 kernels, and in texts of fewer than ScalarRuns::kShortText
+// units. Longer texts on the other kernels say false, and are searched as
+// before.
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
                        bool& zeroFree) noexcept;
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,

@@ -11,7 +11,8 @@ namespace vdi::utf {
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
 #if defined(VDI_UTF_HAVE_AVX512)
     if (kernel == Kernel::avx512 && count >= avx512::kShortest) {
-        return avx512::utf8Length(src, count);
+        bool zeroFree = false;
+        return avx512::utf8Length(src, count, zeroFree);
     }
 #endif
 #if defined(VDI_UTF_HAVE_AVX2)
@@ -26,6 +27,11 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
                        bool& zeroFree) noexcept {
+#if defined(VDI_UTF_HAVE_AVX512)
+    if (kernel == Kernel::avx512 && count >= avx512::kShortest) {
+        return avx512::utf8Length(src, count, zeroFree);
+    }
+#endif
 #if defined(VDI_UTF_HAVE_AVX2)
     if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
         return avx2::utf8Length(src, count, zeroFree);

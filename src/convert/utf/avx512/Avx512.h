@@ -31,7 +31,8 @@ std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;
 std::size_t utf8ToUtf16(const unsigned char* src, std::size_t size, char16_t* dst,
                         std::size_t capacity) noexcept;
 
-std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept;
+// Also says whether no unit before the last is zero.
+std::size_t utf8Length(const char16_t* src, std::size_t count, bool& zeroFree) noexcept;
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, unsigned char* dst,
                         std::size_t capacity) noexcept;
 

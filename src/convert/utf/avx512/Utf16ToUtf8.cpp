@@ -3,7 +3,8 @@
 // text and no unit goes a step at a time. Each block is classified by
 // masks: ASCII, below U+0800, and surrogates, where a high surrogate pairs
 // with the unit after it (loaded one unit on, so that a pair that straddles
-// two blocks is seen from both). The measuring pass adds the masks' bits.
+// two blocks is seen from both). The measuring pass adds the masks' bits,
+// and keeps the least unit of its steps, which says whether one is zero.
 //
 // The converting pass takes the narrowest road a block allows:
 //   ASCII: narrowed, 64 units a step where there are that many;
@@ -485,16 +486,20 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
 
 }  // namespace
 
-VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept {
+VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count, bool& zeroFree) noexcept {
     const char16_t* const end = p + count;
     // A byte a unit, one more from U+0080, another from U+0800; a pair
     // takes four bytes, not the six its two units would count.
     std::size_t bytes = count;
+    // The least units of the steps say whether one is zero; the last unit
+    // falls in the rest.
+    __m512i least = _mm512_set1_epi16(-1);
     // Sixty-four units a step, ASCII skipped whole.
     for (; end - p > 64; p += 64) {
         prefetch(p);
         const __m512i low = _mm512_loadu_si512(p);
         const __m512i high = _mm512_loadu_si512(p + 32);
+        least = _mm512_min_epu16(least, _mm512_min_epu16(low, high));
         const std::uint32_t lowNonAscii = atLeast(low, 0x80);
         const std::uint32_t highNonAscii = atLeast(high, 0x80);
         if ((lowNonAscii | highNonAscii) == 0) {
@@ -507,6 +512,8 @@ VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count) noexcept
             bytes += extraBytes(high, highNonAscii, p + 32, end);
         }
     }
+    zeroFree = _mm512_cmpeq_epi16_mask(least, _mm512_setzero_si512()) == 0 &&
+               Sse2Runs::zeroFree(p, static_cast<std::size_t>(end - p) - 1);
     // The last units, masked loads a block at a time.
     while (p < end) {
         const Block block = load(p, end);
