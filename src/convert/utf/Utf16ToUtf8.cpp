@@ -8,23 +8,6 @@
 
 namespace vdi::utf {
 
-std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
-#if defined(VDI_UTF_HAVE_AVX512)
-    if (kernel == Kernel::avx512 && count >= avx512::kShortest) {
-        bool zeroFree = false;
-        return avx512::utf8Length(src, count, zeroFree);
-    }
-#endif
-#if defined(VDI_UTF_HAVE_AVX2)
-    if (kernel == Kernel::avx2 && count >= avx2::kShortest) {
-        bool zeroFree = false;
-        return avx2::utf8Length(src, count, zeroFree);
-    }
-#endif
-    return withRuns(kernel,
-                    [&](auto runs) { return measureUtf16<decltype(runs)>(src, src + count); });
-}
-
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
                        bool& zeroFree) noexcept {
 #if defined(VDI_UTF_HAVE_AVX512)
@@ -37,10 +20,16 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
         return avx2::utf8Length(src, count, zeroFree);
     }
 #endif
-    zeroFree = count == 0 || (count < ScalarRuns::kShortText && withRuns(kernel, [&](auto runs) {
-                                  return decltype(runs)::zeroFree(src, count - 1);
-                              }));
-    return utf8Length(src, count, kernel);
+    return withRuns(kernel, [&](auto runs) {
+        using Runs = decltype(runs);
+        zeroFree = count == 0 || (count < ScalarRuns::kShortText && Runs::zeroFree(src, count - 1));
+        return measureUtf16<Runs>(src, src + count);
+    });
+}
+
+std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
+    bool zeroFree = false;
+    return utf8Length(src, count, kernel, zeroFree);
 }
 
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,

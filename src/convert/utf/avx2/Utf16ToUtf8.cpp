@@ -418,7 +418,8 @@ VDI_AVX2_INLINE __m256i pairCorrections(__m256i units, __m256i next) noexcept {
 constexpr std::ptrdiff_t kRoundRoom = std::ptrdiff_t{4} * 28;
 constexpr std::ptrdiff_t kRoundReach = 40;
 
-// Whether no unit of the 32 with greatest units `widest` is from U+0080.
+// Whether no unit is from U+0080, of those whose greatest units (or whose
+// units ORed) are `widest`.
 VDI_AVX2_INLINE bool allAscii(__m256i widest) noexcept {
     return _mm256_testz_si256(widest, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0;
 }
@@ -532,7 +533,7 @@ VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count, bool& zero
             const __m256i second = load256(p + 16);
             least = _mm256_min_epu16(least, _mm256_min_epu16(first, second));
             const __m256i any = _mm256_or_si256(first, second);
-            if (_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
+            if (allAscii(any)) {
                 ascii += 32;
                 continue;
             }
@@ -623,7 +624,7 @@ VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned 
     // The last blocks of a long text, and texts too short for a round.
     while (end - p >= 16 && outEnd - out >= 28) {
         const __m256i units = load256(p);
-        if (_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0) {
+        if (allAscii(units)) {
             narrow16(units, out);
             p += 16;
             out += 16;
