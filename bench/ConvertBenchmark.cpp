@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::AddCustomContext("corpora", source);
-    benchmark::AddCustomContext("kernel", vdi::utf::kernelInfo(vdi::utf::bestKernel()).name);
+    benchmark::AddCustomContext("kernel", vdi::utf::kernelInfo(vdi::utf::widestKernel()).name);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,11 +31,24 @@ workflow() {
 }
 
 # The converter's suites once more on CPUs with fewer features, as glibc's
-# loader can be told to present them: without AVX-512 the AVX2 kernel
-# carries the text, without AVX2 the portable and SSE2 ones.
+# loader can be told to present them: each wide kernel in turn, widest
+# first, loses the first feature of its target attribute, so that the next
+# narrower kernel carries the text. The kernels and their targets are read
+# from the converter's list and their headers.
+wide_kernel_features() {
+    local list name target
+    list=$(sed -n 's/^#define VDI_UTF_KERNELS(X) //p' src/convert/utf/Utf.h | grep -o 'X([a-z0-9]*)' |
+        sed 's/X(\(.*\))/\1/' | tac)
+    for name in ${list}; do
+        target=$(sed -n 's/^#define VDI_[A-Z0-9]*_TARGET "\([^",]*\).*/\1/p' \
+            "src/convert/utf/${name}/"*.h 2>/dev/null || true)
+        [[ -n ${target} ]] && echo "${target^^}"
+    done
+}
+
 narrower_cpus() {
     local feature
-    for feature in AVX512BW AVX2; do
+    for feature in $(wide_kernel_features); do
         echo "--> without ${feature}"
         GLIBC_TUNABLES="glibc.cpu.hwcaps=-${feature}" \
             ctest --preset release -R 'EveryKernel|ToVector|ToString|HugeInput'

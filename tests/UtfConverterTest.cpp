@@ -196,7 +196,7 @@ TEST_P(OwnConverter, RoundsOfEachKindInEveryOrderConvertAsThePortableKernel) {
 
 // The measuring never says a text is free of zero units before its last
 // where one is there, and says it is free wherever it promises to look: in
-// the AVX2 kernel, and in short texts. Zeros fall at every place of texts
+// the wide kernels, and in short texts. Zeros fall at every place of texts
 // long and short, and in the last unit, where the terminator goes.
 TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
     const vdi::utf::Kernel kernel = GetParam();
@@ -208,9 +208,8 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
                 text += piece;
             }
             text.resize(length);  // may cut a pair: a lone surrogate is text too
-            const bool looks = kernel == vdi::utf::Kernel::avx2 ||
-                               kernel == vdi::utf::Kernel::avx512 ||
-                               length < vdi::utf::ScalarRuns::kShortText;
+            const bool looks =
+                vdi::utf::kernelInfo(kernel).wide || length < vdi::utf::ScalarRuns::kShortText;
             for (std::size_t zero = 0; zero <= length; ++zero) {
                 std::u16string units = text;
                 if (zero < length) {

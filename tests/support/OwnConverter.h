@@ -44,7 +44,8 @@ protected:
     }
 };
 
-inline std::u16string ownToUtf16(const std::string& utf8, utf::Kernel kernel = utf::bestKernel()) {
+inline std::u16string ownToUtf16(const std::string& utf8,
+                                 utf::Kernel kernel = utf::widestKernel()) {
     const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), kernel);
     std::u16string out(measured, u'\0');
     const std::size_t written =
@@ -53,7 +54,8 @@ inline std::u16string ownToUtf16(const std::string& utf8, utf::Kernel kernel = u
     return out;
 }
 
-inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel = utf::bestKernel()) {
+inline std::string ownToUtf8(const std::u16string& utf16,
+                             utf::Kernel kernel = utf::widestKernel()) {
     const std::size_t measured = vdi::utf::utf8Length(utf16.data(), utf16.size(), kernel);
     std::string out(measured, '\0');
     const std::size_t written =

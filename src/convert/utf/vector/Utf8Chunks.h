@@ -4,8 +4,8 @@
 // Bit i of a mask stands for byte i of the chunk.
 #pragma once
 
-#include "utf/scalar/Utf8Sequence.h"
-#include "utf/scalar/Utf8ToUtf16.h"
+#include "utf/sequence/Utf8Decoding.h"
+#include "utf/sequence/Utf8Sequence.h"
 
 #include <cstddef>
 #include <cstdint>

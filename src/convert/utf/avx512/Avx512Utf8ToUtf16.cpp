@@ -18,12 +18,12 @@
 // sequence are U+FFFD; the last bytes of the text go a sequence at a time.
 #include "utf/avx512/Avx512.h"
 
-#if defined(VDI_UTF_HAVE_AVX512)
-#include "utf/Prefetch.h"
-#include "utf/Utf8Chunks.h"
-#include "utf/Utf8ValidationTables.h"
-#include "utf/scalar/Utf8ToUtf16.h"
-#include "utf/sse2/Runs.h"
+#if defined(VDI_AVX512)
+#include "utf/runs/Sse2Runs.h"
+#include "utf/sequence/Utf8Decoding.h"
+#include "utf/vector/Prefetch.h"
+#include "utf/vector/Utf8Chunks.h"
+#include "utf/vector/Utf8ValidationTables.h"
 
 #include <immintrin.h>
 
@@ -443,7 +443,7 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
 
 }  // namespace
 
-VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
+VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
     const unsigned char* const end = p + size;
     std::size_t units = 0;
     // Whether the road may take the next chunk: after a chunk without faults.
@@ -473,8 +473,8 @@ VDI_AVX512 std::size_t utf16Length(const unsigned char* p, std::size_t size) noe
     return units + measureUtf8<Sse2Runs>(p, end);
 }
 
-VDI_AVX512 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
-                                   std::size_t capacity) noexcept {
+VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
+                                           std::size_t capacity) noexcept {
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;

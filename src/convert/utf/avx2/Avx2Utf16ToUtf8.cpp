@@ -18,11 +18,11 @@
 // with a shuffle chosen by that classification (PackTables.h).
 #include "utf/avx2/Avx2.h"
 
-#if defined(VDI_UTF_HAVE_AVX2)
-#include "utf/Prefetch.h"
-#include "utf/avx2/PackTables.h"
-#include "utf/scalar/Utf16ToUtf8.h"
-#include "utf/sse2/Runs.h"
+#if defined(VDI_AVX2)
+#include "utf/avx2/Avx2PackTables.h"
+#include "utf/runs/Sse2Runs.h"
+#include "utf/sequence/Utf16Encoding.h"
+#include "utf/vector/Prefetch.h"
 
 #include <immintrin.h>
 
@@ -516,7 +516,8 @@ VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, con
 
 }  // namespace
 
-VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count, bool& zeroFree) noexcept {
+VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
+                                        bool& zeroFree) noexcept {
     const char16_t* const end = p + count;
     // Three bytes a unit, corrected. Runs of ASCII are counted apart; the
     // lanes gather the other corrections, at most four a round of 32 units,
@@ -563,8 +564,8 @@ VDI_AVX2 std::size_t utf8Length(const char16_t* p, std::size_t count, bool& zero
     return bytes - 3 * rest + measureUtf16<Sse2Runs>(p, end);
 }
 
-VDI_AVX2 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
-                                 std::size_t capacity) noexcept {
+VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
+                                         std::size_t capacity) noexcept {
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;

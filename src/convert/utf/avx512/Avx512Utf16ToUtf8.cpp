@@ -24,8 +24,8 @@
 // bytes to keep is spread from the per-unit masks with PDEP.
 #include "utf/avx512/Avx512.h"
 
-#if defined(VDI_UTF_HAVE_AVX512)
-#include "utf/Prefetch.h"
+#if defined(VDI_AVX512)
+#include "utf/vector/Prefetch.h"
 
 #include <immintrin.h>
 
@@ -486,7 +486,8 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
 
 }  // namespace
 
-VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count, bool& zeroFree) noexcept {
+VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
+                                          bool& zeroFree) noexcept {
     const char16_t* const end = p + count;
     // A byte a unit, one more from U+0080, another from U+0800; a pair
     // takes four bytes, not the six its two units would count.
@@ -525,8 +526,8 @@ VDI_AVX512 std::size_t utf8Length(const char16_t* p, std::size_t count, bool& ze
     return bytes;
 }
 
-VDI_AVX512 std::size_t utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
-                                   std::size_t capacity) noexcept {
+VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
+                                           std::size_t capacity) noexcept {
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;

@@ -4,7 +4,7 @@
 // last bytes of a text for the wider ones.
 #pragma once
 
-#include "utf/scalar/Utf8Sequence.h"
+#include "utf/sequence/Utf8Sequence.h"
 
 #include <cstddef>
 

@@ -19,14 +19,14 @@
 // place by the same few shifts for every lane.
 #include "utf/avx2/Avx2.h"
 
-#if defined(VDI_UTF_HAVE_AVX2)
-#include "utf/Prefetch.h"
-#include "utf/Utf8Chunks.h"
-#include "utf/Utf8ValidationTables.h"
-#include "utf/avx2/PackTables.h"
-#include "utf/avx2/Utf8ToUtf16WindowTables.h"
-#include "utf/scalar/Utf8ToUtf16.h"
-#include "utf/sse2/Runs.h"
+#if defined(VDI_AVX2)
+#include "utf/avx2/Avx2PackTables.h"
+#include "utf/avx2/Avx2WindowTables.h"
+#include "utf/runs/Sse2Runs.h"
+#include "utf/sequence/Utf8Decoding.h"
+#include "utf/vector/Prefetch.h"
+#include "utf/vector/Utf8Chunks.h"
+#include "utf/vector/Utf8ValidationTables.h"
 
 #include <immintrin.h>
 
@@ -451,7 +451,7 @@ VDI_AVX2_INLINE bool convertFaultyChunk(const unsigned char*& p, const Chunk& ch
 
 }  // namespace
 
-VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexcept {
+VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
     const unsigned char* const end = p + size;
     std::size_t units = 0;
     // Whether the road may take the next chunk: after one without faults.
@@ -483,8 +483,8 @@ VDI_AVX2 std::size_t utf16Length(const unsigned char* p, std::size_t size) noexc
     return units + measureUtf8<Sse2Runs>(p, end);
 }
 
-VDI_AVX2 std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
-                                 std::size_t capacity) noexcept {
+VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
+                                         std::size_t capacity) noexcept {
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;

@@ -2,7 +2,7 @@
 // x86-64 baseline, so every x86-64 build has them.
 #pragma once
 
-#include "utf/scalar/Runs.h"
+#include "utf/runs/ScalarRuns.h"
 
 #include <cstddef>
 #include <cstdint>

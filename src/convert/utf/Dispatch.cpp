@@ -1,0 +1,126 @@
+// Which kernels this build has and this CPU runs, and the one place where
+// the entry functions hand a text to a kernel.
+//
+// The CPU is asked through the platform (cpu/), which answers from what it
+// recorded before the library was loaded: nothing runs at load, nothing is
+// cached, and a build that already targets a kernel's features asks
+// nothing at all.
+#include "utf/Utf.h"
+#include "utf/sequence/Utf16Encoding.h"
+#include "utf/sequence/Utf8Decoding.h"
+
+#include <iterator>
+
+namespace vdi::utf {
+namespace {
+
+#define VDI_UTF_KERNEL_KNOWN(name)                                          \
+    static_assert((cpu::parse(name::Kernel::kTarget) & cpu::kUnknown) == 0, \
+                  "every feature of a kernel's target must be in cpu/CpuFeatureList.h");
+VDI_UTF_KERNELS(VDI_UTF_KERNEL_KNOWN)
+#undef VDI_UTF_KERNEL_KNOWN
+
+// Calls body with the struct that describes `kernel`.
+template <typename Body>
+auto withKernel(Kernel kernel, Body body) noexcept {
+    switch (kernel) {
+#define VDI_UTF_KERNEL_CASE(name) \
+    case Kernel::name:            \
+        return body(name::Kernel{});
+        VDI_UTF_KERNELS(VDI_UTF_KERNEL_CASE)
+#undef VDI_UTF_KERNEL_CASE
+    }
+    return body(scalar::Kernel{});
+}
+
+// Whether a kernel has entries of its own, for texts of at least
+// kWideKernelShortest units; it finishes them, and takes shorter ones,
+// with the sequence-at-a-time loops over its Runs.
+template <typename K>
+inline constexpr bool kHasEntries = K::kBuilt&& K::kWide;
+
+}  // namespace
+
+bool isSupported(Kernel kernel) noexcept {
+    const KernelInfo& info = kernelInfo(kernel);
+    return info.built && cpu::runs(info.needs);
+}
+
+Kernel widestKernel() noexcept {
+    for (auto info = std::end(kKernels); info != std::begin(kKernels);) {
+        --info;
+        if (info->built && cpu::runs(info->needs)) {
+            return info->kernel;
+        }
+    }
+    return Kernel::scalar;
+}
+
+std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(src);
+    return withKernel(kernel, [&](auto k) -> std::size_t {
+        using K = decltype(k);
+        if constexpr (kHasEntries<K>) {
+            if (size >= kWideKernelShortest) {
+                return K::utf16Length(p, size);
+            }
+        }
+        return measureUtf8<typename K::Runs>(p, p + size);
+    });
+}
+
+std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
+                        Kernel kernel) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(src);
+    return withKernel(kernel, [&](auto k) -> std::size_t {
+        using K = decltype(k);
+        if constexpr (kHasEntries<K>) {
+            if (size >= kWideKernelShortest) {
+                return K::utf8ToUtf16(p, size, dst, capacity);
+            }
+        }
+        char16_t* out = dst;
+        return decodeUtf8<typename K::Runs>(p, p + size, out, dst + capacity)
+                   ? static_cast<std::size_t>(out - dst)
+                   : 0;
+    });
+}
+
+std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
+                       bool& zeroFree) noexcept {
+    return withKernel(kernel, [&](auto k) -> std::size_t {
+        using K = decltype(k);
+        if constexpr (kHasEntries<K>) {
+            if (count >= kWideKernelShortest) {
+                return K::utf8Length(src, count, zeroFree);
+            }
+        }
+        using Runs = typename K::Runs;
+        zeroFree = count == 0 || (count < ScalarRuns::kShortText && Runs::zeroFree(src, count - 1));
+        return measureUtf16<Runs>(src, src + count);
+    });
+}
+
+std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
+    bool zeroFree = false;
+    return utf8Length(src, count, kernel, zeroFree);
+}
+
+std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
+                        Kernel kernel) noexcept {
+    auto* const first = reinterpret_cast<unsigned char*>(dst);
+    return withKernel(kernel, [&](auto k) -> std::size_t {
+        using K = decltype(k);
+        if constexpr (kHasEntries<K>) {
+            if (count >= kWideKernelShortest) {
+                return K::utf16ToUtf8(src, count, first, capacity);
+            }
+        }
+        unsigned char* out = first;
+        return encodeUtf16<typename K::Runs>(src, src + count, out, first + capacity)
+                   ? static_cast<std::size_t>(out - first)
+                   : 0;
+    });
+}
+
+}  // namespace vdi::utf

@@ -1,0 +1,18 @@
+/* The CPU features that glibc's dynamic loader found when it started the
+   process, operating system support for the wide registers included: data
+   it filled before the library was loaded, so asking runs no code at load
+   and keeps no state of the library's own. */
+#include "CpuFeatureList.h"
+
+#include <sys/platform/x86.h>
+
+unsigned vdi_utf_running_cpu_features(unsigned wanted) {
+    unsigned running = 0;
+#define VDI_CPU_ASK(id, target)                                         \
+    if ((wanted & 1u << VDI_CPU_##id) != 0 && CPU_FEATURE_ACTIVE(id)) { \
+        running |= 1u << VDI_CPU_##id;                                  \
+    }
+    VDI_CPU_FEATURES(VDI_CPU_ASK)
+#undef VDI_CPU_ASK
+    return running;
+}

@@ -1,0 +1,37 @@
+// What the wide kernels (AVX2, AVX-512: whole blocks of any script in
+// vector registers) have in common in their descriptions.
+#pragma once
+
+#include "utf/runs/RunsKernels.h"
+
+#include <cstddef>
+
+// Where the wide kernels can be built: x86 with GCC's or Clang's target
+// attributes, and SSE2 in the baseline for their last bytes.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
+    defined(VDI_UTF_HAVE_SSE2)
+#define VDI_UTF_WIDE_KERNELS 1
+#endif
+
+namespace vdi::utf {
+
+// Texts shorter than this, in bytes or code units, are not worth a wide
+// kernel's set-up: they go the way of BaselineRuns, where the kernel would
+// hand them.
+inline constexpr std::size_t kWideKernelShortest = 64;
+
+}  // namespace vdi::utf
+
+// The entries of a wide kernel's struct, each defined in the kernel's file
+// for its direction; called only with at least kWideKernelShortest units.
+// utf8Length also says whether no unit before the last is zero.
+#define VDI_UTF_WIDE_KERNEL_ENTRIES                                                            \
+    static constexpr bool kWide = true;                                                        \
+    using Runs = BaselineRuns; /* the steps its sequence-at-a-time loops use */                \
+    static std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;       \
+    static std::size_t utf8ToUtf16(const unsigned char* src, std::size_t size, char16_t* dst,  \
+                                   std::size_t capacity) noexcept;                             \
+    static std::size_t utf8Length(const char16_t* src, std::size_t count,                      \
+                                  bool& zeroFree) noexcept;                                    \
+    static std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, unsigned char* dst, \
+                                   std::size_t capacity) noexcept;
