@@ -19,10 +19,11 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_AVX2)
-#include "utf/avx2/Avx2PackTables.h"
+#include "utf/avx2/Avx2EncodeTables.h"
 #include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf16Encoding.h"
 #include "utf/vector/Prefetch.h"
+#include "utf/vector/Surrogates.h"
 
 #include <immintrin.h>
 
@@ -232,7 +233,7 @@ VDI_AVX2_INLINE void encodePairs(__m128i pairs, unsigned char* out) noexcept {
     const __m128i high = _mm_and_si128(pairs, _mm_set1_epi32(0xFFFF));
     const __m128i low = _mm_srli_epi32(pairs, 16);
     const __m128i value = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, 10), low),
-                                        _mm_set1_epi32(0x10000 - (0xD800 << 10) - 0xDC00));
+                                        _mm_set1_epi32(-surrogates::kPairBias));
     const __m128i six = _mm_set1_epi32(0x3F);
     const __m128i bytes =
         _mm_or_si128(_mm_or_si128(_mm_srli_epi32(value, 18),
@@ -384,15 +385,10 @@ VDI_AVX2_INLINE bool allPairs(__m256i first, __m256i second) noexcept {
     return _mm256_movemask_epi8(both) == -1;
 }
 
-// The low (block even) or high 128 bits of a register.
-VDI_AVX2_INLINE __m128i half128(__m256i units, int block) noexcept {
-    return (block & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
-}
-
-// Block k (eight units) of a round.
-VDI_AVX2_INLINE __m128i half(const Round& round, int block) noexcept {
-    const __m256i units = block < 2 ? round.first : round.second;
-    return (block & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
+// Eight units, the k-th of 32 in two registers.
+VDI_AVX2_INLINE __m128i eightUnits(__m256i first, __m256i second, int k) noexcept {
+    const __m256i units = k < 2 ? first : second;
+    return (k & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
 }
 
 // The corrections of sixteen units: -1 a unit below U+0800, -1 more below
@@ -589,8 +585,7 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
                 convertOneOrThreeByteRun(first, second, p, end, out, outEnd);
             } else {
                 for (int block = 0; block < 4; ++block, p += 8) {
-                    const __m128i units =
-                        block < 2 ? half128(first, block) : half128(second, block);
+                    const __m128i units = eightUnits(first, second, block);
                     out += encodeThreeByte8(_mm256_cvtepu16_epi32(units), out);
                 }
             }
@@ -608,13 +603,14 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
                 p += 32;
             } else {
                 for (int block = 0; block < 4; ++block, p += 8) {
-                    out += encodeThreeByte8(_mm256_cvtepu16_epi32(half(round, block)), out);
+                    out += encodeThreeByte8(
+                        _mm256_cvtepu16_epi32(eightUnits(round.first, round.second, block)), out);
                 }
             }
         } else if (allPairs(first, second)) {
             // Sixteen pairs, as emoji text has them.
             for (int block = 0; block < 4; ++block, p += 8, out += 16) {
-                encodePairs(block < 2 ? half128(first, block) : half128(second, block), out);
+                encodePairs(eightUnits(first, second, block), out);
             }
         } else {
             for (int block = 0; block < 4; ++block) {

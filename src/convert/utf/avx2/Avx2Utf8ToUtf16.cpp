@@ -20,11 +20,11 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_AVX2)
-#include "utf/avx2/Avx2PackTables.h"
-#include "utf/avx2/Avx2WindowTables.h"
+#include "utf/avx2/Avx2DecodeTables.h"
 #include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf8Decoding.h"
 #include "utf/vector/Prefetch.h"
+#include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Chunks.h"
 #include "utf/vector/Utf8ValidationTables.h"
 
@@ -35,8 +35,8 @@
 namespace vdi::utf::avx2 {
 namespace {
 
-using chunk::below;
 using chunk::kChunk;
+using chunk::kFourByteRun;
 using chunk::measureChunk;
 using chunk::stepPastFaults;
 using chunk::wellFormedBytes;
@@ -93,7 +93,8 @@ VDI_AVX2_INLINE bool isAscii(const Chunk& chunk) noexcept {
     return _mm256_movemask_epi8(_mm256_or_si256(chunk.low, chunk.high)) == 0;
 }
 
-VDI_AVX2_INLINE std::uint64_t bits(__m256i low, __m256i high) noexcept {
+// Bit i: the top bit of byte i of the 64 in the two registers.
+VDI_AVX2_INLINE std::uint64_t topBits(__m256i low, __m256i high) noexcept {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
@@ -107,21 +108,21 @@ VDI_AVX2_INLINE std::uint64_t faultBits(const Chunk& chunk) noexcept {
         return 0;
     }
     const __m256i zero = _mm256_setzero_si256();
-    return ~bits(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero));
+    return ~topBits(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero));
 }
 
 // Bit i: byte i starts a sequence (it is no continuation byte).
 VDI_AVX2_INLINE std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
     const __m256i lowestLead = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
-    return ~bits(_mm256_cmpgt_epi8(lowestLead, chunk.low),
-                 _mm256_cmpgt_epi8(lowestLead, chunk.high));
+    return ~topBits(_mm256_cmpgt_epi8(lowestLead, chunk.low),
+                    _mm256_cmpgt_epi8(lowestLead, chunk.high));
 }
 
 // Bit i: byte i leads a four-byte sequence.
 VDI_AVX2_INLINE std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
     const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
-    return bits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
-                _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
+    return topBits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
+                   _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
 }
 
 // Bit i: byte i is `bound` (from 0x81) or above; `nonAscii` has the bytes
@@ -129,20 +130,20 @@ VDI_AVX2_INLINE std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
 VDI_AVX2_INLINE std::uint64_t bytesFrom(const Chunk& chunk, int bound,
                                         std::uint64_t nonAscii) noexcept {
     const __m256i below = _mm256_set1_epi8(static_cast<char>(bound - 1));
-    return bits(_mm256_cmpgt_epi8(chunk.low, below), _mm256_cmpgt_epi8(chunk.high, below)) &
+    return topBits(_mm256_cmpgt_epi8(chunk.low, below), _mm256_cmpgt_epi8(chunk.high, below)) &
            nonAscii;
 }
 
 // Bit i: byte i is `value`.
 VDI_AVX2_INLINE std::uint64_t bytesEqual(const Chunk& chunk, int value) noexcept {
     const __m256i byte = _mm256_set1_epi8(static_cast<char>(value));
-    return bits(_mm256_cmpeq_epi8(chunk.low, byte), _mm256_cmpeq_epi8(chunk.high, byte));
+    return topBits(_mm256_cmpeq_epi8(chunk.low, byte), _mm256_cmpeq_epi8(chunk.high, byte));
 }
 
 // The byte classes of a chunk that chunk::restartsOf takes.
 VDI_AVX2_INLINE chunk::ByteClasses classesOf(const Chunk& chunk) noexcept {
     chunk::ByteClasses c{};
-    const std::uint64_t nonAscii = bits(chunk.low, chunk.high);
+    const std::uint64_t nonAscii = topBits(chunk.low, chunk.high);
     c.continuations = ~sequenceStarts(chunk);
     c.ascii = ~nonAscii;
     c.fromC2 = bytesFrom(chunk, 0xC2, nonAscii);
@@ -241,9 +242,6 @@ VDI_AVX2_INLINE void decodeThreeByteRun(const unsigned char* p, char16_t* out) n
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), units);
 }
 
-// Bit i: byte i starts one of sixteen four-byte sequences.
-constexpr std::uint64_t kFourByteRun = 0x1111111111111111;
-
 // Eight four-byte sequences at p, one a 32-bit lane, into eight surrogate
 // pairs.
 VDI_AVX2_INLINE void decodeFourByteRun(const unsigned char* p, char16_t* out) noexcept {
@@ -254,9 +252,11 @@ VDI_AVX2_INLINE void decodeFourByteRun(const unsigned char* p, char16_t* out) no
                         _mm256_and_si256(_mm256_slli_epi32(input, 4), _mm256_set1_epi32(0x3F000))),
         _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(input, 10), _mm256_set1_epi32(0xFC0)),
                         _mm256_and_si256(_mm256_srli_epi32(input, 24), _mm256_set1_epi32(0x3F))));
-    const __m256i high = _mm256_add_epi32(_mm256_srli_epi32(value, 10), _mm256_set1_epi32(0xD7C0));
-    const __m256i low = _mm256_or_si256(_mm256_and_si256(value, _mm256_set1_epi32(0x3FF)),
-                                        _mm256_set1_epi32(0xDC00));
+    namespace s = surrogates;
+    const __m256i high =
+        _mm256_add_epi32(_mm256_srli_epi32(value, 10), _mm256_set1_epi32(s::kHighBias));
+    const __m256i low = _mm256_or_si256(_mm256_and_si256(value, _mm256_set1_epi32(s::kLowBits)),
+                                        _mm256_set1_epi32(s::kLowFirst));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_or_si256(high, _mm256_slli_epi32(low, 16)));
 }
@@ -333,7 +333,7 @@ VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, c
 VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t starts,
                                         std::uint64_t fourByteLeads, std::size_t limit,
                                         char16_t*& out) noexcept {
-    const std::uint64_t keep = starts & below(limit);
+    const std::uint64_t keep = starts & lowBits(limit);
     if ((fourByteLeads & keep) != 0) {
         // The whole chunk, as emoji text has it (the last of its sequences
         // is four bytes long only if it ends the chunk). Laid out as the
@@ -370,12 +370,6 @@ VDI_AVX2_INLINE bool wellFormedAfter(const Chunk& chunk, __m256i before) noexcep
     return _mm256_testz_si256(found, found) != 0;
 }
 
-// How far back from the end of a well-formed chunk at p the lead of a
-// sequence its end cuts is; 0 if it cuts none.
-VDI_AVX2_INLINE std::size_t cutBack(const unsigned char* p) noexcept {
-    return kChunk - wellFormedBytes(p, 0, 0);
-}
-
 // The measuring pass's road for well-formed text: chunks at fixed steps of
 // 64 bytes, so that no load waits on the chunk before. A sequence that a
 // chunk's end cuts is counted with its lead and judged with the next chunk,
@@ -404,10 +398,7 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
         before = chunk.high;
     }
     if (p != entry) {
-        if (const std::size_t back = cutBack(p - kChunk); back != 0) {
-            p -= back;
-            units -= *p >= 0xF0 ? 2 : 1;
-        }
+        units -= chunk::backToCutLead(p);
     }
     return units;
 }
@@ -426,7 +417,7 @@ VDI_AVX2 __attribute__((noinline)) std::size_t measureFaultyChunk(const unsigned
                                                                   const Chunk& chunk) noexcept {
     const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
     p += r.last;
-    return static_cast<std::size_t>(__builtin_popcountll((r.begun | r.fourth) & below(r.last)));
+    return static_cast<std::size_t>(__builtin_popcountll((r.begun | r.fourth) & lowBits(r.last)));
 }
 
 // Decodes such a chunk's bytes before its last restart, where it has no
@@ -435,7 +426,7 @@ VDI_AVX2 __attribute__((noinline)) std::size_t measureFaultyChunk(const unsigned
 VDI_AVX2_INLINE bool convertFaultyChunk(const unsigned char*& p, const Chunk& chunk,
                                         char16_t*& out) noexcept {
     const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
-    const std::uint64_t taken = below(r.last);
+    const std::uint64_t taken = lowBits(r.last);
     if ((r.fourth & taken) != 0) {
         return false;
     }

@@ -25,7 +25,9 @@
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_AVX512)
+#include "utf/vector/LowBits.h"
 #include "utf/vector/Prefetch.h"
+#include "utf/vector/Surrogates.h"
 
 #include <immintrin.h>
 
@@ -36,11 +38,6 @@ namespace vdi::utf::avx512 {
 namespace {
 
 constexpr std::size_t kBlock = 32;
-
-// Bits 0 to n - 1, for n up to 64.
-VDI_AVX512_INLINE std::uint64_t first(std::size_t n) noexcept {
-    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
 
 // A block of up to 32 units at p, and (once loadNext has run) the unit
 // after each; missing units read as zero. A whole block with a unit after
@@ -57,14 +54,14 @@ VDI_AVX512_INLINE Block load(const char16_t* p, const char16_t* end) noexcept {
     if (left > kBlock) {
         return {_mm512_loadu_si512(p), _mm512_setzero_si512(), kBlock, left};
     }
-    return {_mm512_maskz_loadu_epi16(static_cast<__mmask32>(first(left)), p),
+    return {_mm512_maskz_loadu_epi16(static_cast<__mmask32>(lowBits(left)), p),
             _mm512_setzero_si512(), left, left};
 }
 
 VDI_AVX512_INLINE void loadNext(Block& block, const char16_t* p) noexcept {
     block.next = block.left > kBlock ? _mm512_loadu_si512(p + 1)
                                      : _mm512_maskz_loadu_epi16(
-                                           static_cast<__mmask32>(first(block.left - 1)), p + 1);
+                                           static_cast<__mmask32>(lowBits(block.left - 1)), p + 1);
 }
 
 // Bit i: unit i is at least `bound`.
@@ -92,7 +89,7 @@ VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
 
 // Stores the first `count` bytes of `bytes` at out.
 VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t count) noexcept {
-    _mm512_mask_storeu_epi8(out, first(count), bytes);
+    _mm512_mask_storeu_epi8(out, lowBits(count), bytes);
 }
 
 // The same, where `roomy` says that 64 bytes fit at out: a whole store then,
@@ -131,7 +128,7 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wi
     const __m512i lanes = _mm512_mask_mov_epi16(units, wide, two);
     // The test sees every low byte with its lowest bit set.
     const __m512i marked = _mm512_or_si512(lanes, _mm512_set1_epi16(1));
-    const std::uint64_t keep = _mm512_mask_test_epi8_mask(first(2 * block.count), marked, marked);
+    const std::uint64_t keep = _mm512_mask_test_epi8_mask(lowBits(2 * block.count), marked, marked);
     const std::size_t bytes = popcount(keep);
     storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
     return bytes;
@@ -195,7 +192,7 @@ VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAsc
         const std::size_t inHalf = block.count - 16 * half;
         const __m512i slots = _mm512_permutex2var_epi8(
             s.leadMiddle, _mm512_load_si512(kSlotOrder[half].data()), s.last);
-        const std::uint64_t live = first(3 * (inHalf < 16 ? inHalf : 16));
+        const std::uint64_t live = lowBits(3 * (inHalf < 16 ? inHalf : 16));
         const std::uint64_t keep = _cvtmask64_u64(_kor_mask64(
             _mm512_mask_test_epi8_mask(live, slots, slots), _cvtu64_mask64(kLastSlots & live)));
         const std::size_t bytes = popcount(keep);
@@ -344,11 +341,10 @@ VDI_AVX512_INLINE __m512i leadOf(__m512i value, int shift, int marker) noexcept 
 // Sixteen surrogate pairs, one a 32-bit lane high half first, into their
 // 64 bytes, four a lane.
 VDI_AVX512_INLINE void encodePairRun(__m512i pairs, unsigned char* out) noexcept {
-    constexpr int kPairBias = (0xD800 << 10) + 0xDC00 - 0x10000;
     const __m512i high = _mm512_and_si512(pairs, _mm512_set1_epi32(0xFFFF));
     const __m512i value = _mm512_sub_epi32(
         _mm512_add_epi32(_mm512_slli_epi32(high, 10), _mm512_srli_epi32(pairs, 16)),
-        _mm512_set1_epi32(kPairBias));
+        _mm512_set1_epi32(surrogates::kPairBias));
     const __m512i four = _mm512_or_si512(
         _mm512_or_si512(leadOf(value, 18, 0xF0), _mm512_slli_epi32(continuation(value, 12), 8)),
         _mm512_or_si512(_mm512_slli_epi32(continuation(value, 6), 16),
@@ -363,7 +359,7 @@ VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask1
                                           __mmask16 wide, __mmask16 pairHigh,
                                           __mmask16 pairLow) noexcept {
     const std::size_t inHalf = block.count - std::size_t{16} * static_cast<unsigned>(half);
-    const std::uint64_t live = first(inHalf < 16 ? inHalf : 16) & ~std::uint64_t{pairLow};
+    const std::uint64_t live = lowBits(inHalf < 16 ? inHalf : 16) & ~std::uint64_t{pairLow};
     return _pdep_u64(live, 0x1111111111111111u) | _pdep_u64(nonAscii & live, 0x2222222222222222u) |
            _pdep_u64(wide & live, 0x4444444444444444u) | _pdep_u64(pairHigh, 0x8888888888888888u);
 }
@@ -376,9 +372,8 @@ VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& a
     const __m512i units = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
     const __m512i next = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.next, half));
     // The scalar value: a pair's, U+FFFD for a lone surrogate, else the unit.
-    constexpr int kPairBias = (0xD800 << 10) + 0xDC00 - 0x10000;
     const __m512i pair = _mm512_sub_epi32(_mm512_add_epi32(_mm512_slli_epi32(units, 10), next),
-                                          _mm512_set1_epi32(kPairBias));
+                                          _mm512_set1_epi32(surrogates::kPairBias));
     __m512i value = _mm512_mask_mov_epi32(units, halfOf(all.lone, half), _mm512_set1_epi32(0xFFFD));
     value = _mm512_mask_mov_epi32(value, halfOf(all.pairHigh, half), pair);
 
@@ -484,6 +479,111 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
     }
 }
 
+// Converts the block at p, one with surrogates or one of the text's last,
+// and moves p and out past it; false where the output has no space for it.
+// `carriedLow` says whether the block's first unit is the low half of a
+// pair begun in the block before, and is set for the next block; `fast`
+// is cleared where the next block is likely to have surrogates too.
+VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, unsigned char*& out,
+                                    const unsigned char* outEnd, std::uint32_t& carriedLow,
+                                    bool& fast) noexcept {
+    prefetch(p, out);
+    const auto room = static_cast<std::size_t>(outEnd - out);
+    // A block writes at most 128 bytes, its whole stores included.
+    const bool roomy = room >= 128;
+    Block block = load(p, end);
+    const std::uint32_t nonAscii = atLeast(block.units, 0x80);
+    if (nonAscii == 0) {
+        // ASCII: 64 units a step where the next 32 are ASCII too.
+        if (end - p > 64 && room >= 64) {
+            const __m512i next = _mm512_loadu_si512(p + 32);
+            if (atLeast(next, 0x80) == 0) {
+                narrowSixtyFour(block.units, next, out);
+                p += 64;
+                out += 64;
+                carriedLow = 0;
+                return true;
+            }
+        }
+        if (room < block.count) {
+            return false;
+        }
+        storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(block.units)), block.count);
+        out += block.count;
+        p += block.count;
+        carriedLow = 0;
+        return true;
+    }
+    const std::uint32_t wide = atLeast(block.units, 0x800);
+    if (wide == 0) {
+        if (room < block.count + popcount(nonAscii)) {
+            return false;
+        }
+        out += encodeTwoByte(block, nonAscii, out, roomy);
+        p += block.count;
+        carriedLow = 0;
+        return true;
+    }
+    const std::uint32_t anySurrogate = anySurrogates(block.units);
+    if (wide == ~std::uint32_t{0} && anySurrogate == 0 && room >= 96) {
+        encodeThreeByteOnly(block.units, out);
+        out += 96;
+        p += kBlock;
+        carriedLow = 0;
+        return true;
+    }
+    if (anySurrogate == 0) {
+        if (room < block.count + popcount(nonAscii) + popcount(wide)) {
+            return false;
+        }
+        out += encodeBmp(block, nonAscii, wide, out, roomy);
+        p += block.count;
+        return true;
+    }
+    fast = false;
+    loadNext(block, p);
+    const Classes classes = classify(block, carriedLow);
+    if ((classes.pairHigh | classes.pairLow) == 0) {
+        // Lone surrogates only: each is U+FFFD, three bytes like the
+        // units from U+0800 it is counted among.
+        Block replaced = block;
+        replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
+                                               _mm512_set1_epi16(static_cast<short>(0xFFFD)));
+        if (room < block.count + popcount(nonAscii) + popcount(wide)) {
+            return false;
+        }
+        out += encodeBmp(replaced, nonAscii, wide, out, roomy);
+        carriedLow = 0;
+        p += block.count;
+        return true;
+    }
+    // A block of pairs only, as emoji text has it: from its first unit,
+    // or from its second where the first ends a pair.
+    if (block.count == kBlock && roomy &&
+        ((classes.pairHigh == 0x55555555 && carriedLow == 0) ||
+         (classes.pairHigh == 0xAAAAAAAA && carriedLow != 0))) {
+        encodePairRun(carriedLow == 0 ? block.units : block.next, out);
+        out += 64;
+        carriedLow = classes.pairHigh >> 31;
+        p += kBlock;
+        return true;
+    }
+    // What this block writes: a pair's four bytes where its high half
+    // is, none where its low half is, even across blocks.
+    const std::size_t needed = block.count + popcount(classes.nonAscii) + popcount(classes.wide) +
+                               popcount(classes.pairHigh) - 3 * popcount(classes.pairLow);
+    if (room < needed) {
+        return false;
+    }
+    out += encodeSixteen<0>(block, classes, out, roomy);
+    if (block.count > 16) {
+        out += encodeSixteen<1>(block, classes, out, roomy);
+    }
+    carriedLow = classes.pairHigh >> 31;
+    p += block.count;
+    return true;
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
@@ -544,103 +644,10 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
                 break;
             }
         }
-        // A block with surrogate pairs, or one of the last.
         fast = true;
-        prefetch(p, out);
-        const auto room = static_cast<std::size_t>(outEnd - out);
-        // A block writes at most 128 bytes, its whole stores included.
-        const bool roomy = room >= 128;
-        Block block = load(p, end);
-        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
-        if (nonAscii == 0) {
-            // ASCII: 64 units a step where the next 32 are ASCII too.
-            if (end - p > 64 && room >= 64) {
-                const __m512i next = _mm512_loadu_si512(p + 32);
-                if (atLeast(next, 0x80) == 0) {
-                    narrowSixtyFour(block.units, next, out);
-                    p += 64;
-                    out += 64;
-                    carriedLow = 0;
-                    continue;
-                }
-            }
-            if (room < block.count) {
-                return 0;
-            }
-            storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(block.units)), block.count);
-            out += block.count;
-            p += block.count;
-            carriedLow = 0;
-            continue;
-        }
-        const std::uint32_t wide = atLeast(block.units, 0x800);
-        if (wide == 0) {
-            if (room < block.count + popcount(nonAscii)) {
-                return 0;
-            }
-            out += encodeTwoByte(block, nonAscii, out, roomy);
-            p += block.count;
-            carriedLow = 0;
-            continue;
-        }
-        const std::uint32_t anySurrogate = anySurrogates(block.units);
-        if (wide == ~std::uint32_t{0} && anySurrogate == 0 && room >= 96) {
-            encodeThreeByteOnly(block.units, out);
-            out += 96;
-            p += kBlock;
-            carriedLow = 0;
-            continue;
-        }
-        if (anySurrogate == 0) {
-            if (room < block.count + popcount(nonAscii) + popcount(wide)) {
-                return 0;
-            }
-            out += encodeBmp(block, nonAscii, wide, out, roomy);
-            p += block.count;
-            continue;
-        }
-        fast = false;
-        loadNext(block, p);
-        const Classes classes = classify(block, carriedLow);
-        if ((classes.pairHigh | classes.pairLow) == 0) {
-            // Lone surrogates only: each is U+FFFD, three bytes like the
-            // units from U+0800 it is counted among.
-            Block replaced = block;
-            replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
-                                                   _mm512_set1_epi16(static_cast<short>(0xFFFD)));
-            if (room < block.count + popcount(nonAscii) + popcount(wide)) {
-                return 0;
-            }
-            out += encodeBmp(replaced, nonAscii, wide, out, roomy);
-            carriedLow = 0;
-            p += block.count;
-            continue;
-        }
-        // A block of pairs only, as emoji text has it: from its first unit,
-        // or from its second where the first ends a pair.
-        if (block.count == kBlock && roomy &&
-            ((classes.pairHigh == 0x55555555 && carriedLow == 0) ||
-             (classes.pairHigh == 0xAAAAAAAA && carriedLow != 0))) {
-            encodePairRun(carriedLow == 0 ? block.units : block.next, out);
-            out += 64;
-            carriedLow = classes.pairHigh >> 31;
-            p += kBlock;
-            continue;
-        }
-        // What this block writes: a pair's four bytes where its high half
-        // is, none where its low half is, even across blocks.
-        const std::size_t needed = block.count + popcount(classes.nonAscii) +
-                                   popcount(classes.wide) + popcount(classes.pairHigh) -
-                                   3 * popcount(classes.pairLow);
-        if (room < needed) {
+        if (!convertBlock(p, end, out, outEnd, carriedLow, fast)) {
             return 0;
         }
-        out += encodeSixteen<0>(block, classes, out, roomy);
-        if (block.count > 16) {
-            out += encodeSixteen<1>(block, classes, out, roomy);
-        }
-        carriedLow = classes.pairHigh >> 31;
-        p += block.count;
     }
     return static_cast<std::size_t>(out - dst);
 }

@@ -22,6 +22,7 @@
 #include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf8Decoding.h"
 #include "utf/vector/Prefetch.h"
+#include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Chunks.h"
 #include "utf/vector/Utf8ValidationTables.h"
 
@@ -33,8 +34,8 @@
 namespace vdi::utf::avx512 {
 namespace {
 
-using chunk::below;
 using chunk::kChunk;
+using chunk::kFourByteRun;
 using chunk::measureChunk;
 using chunk::stepPastFaults;
 using chunk::wellFormedBytes;
@@ -142,12 +143,22 @@ VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
     return static_cast<std::size_t>(_mm_popcnt_u64(bits));
 }
 
-// Stores the units at out, of which the first `count` count: a whole store,
-// cheaper than a masked one; the units past `count` are written over by
-// what follows, as the chunks leave room for.
-VDI_AVX512_INLINE void storeUnits(char16_t* out, __m512i units, std::size_t count) noexcept {
-    (void)count;
+// Stores 32 units at out, of which the caller counts only the first few: a
+// whole store, cheaper than a masked one; the units past them are written
+// over by what follows, as the chunks leave space for.
+VDI_AVX512_INLINE void storeUnits(char16_t* out, __m512i units) noexcept {
     _mm512_storeu_si512(out, units);
+}
+
+// Code points from U+10000 up, one a 32-bit lane, as their surrogate
+// pairs, high unit in the lane's low half.
+VDI_AVX512_INLINE __m512i pairOf(__m512i value) noexcept {
+    namespace s = surrogates;
+    const __m512i high =
+        _mm512_add_epi32(_mm512_srli_epi32(value, 10), _mm512_set1_epi32(s::kHighBias));
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(value, _mm512_set1_epi32(s::kLowBits)),
+                                        _mm512_set1_epi32(s::kLowFirst));
+    return _mm512_or_si512(high, _mm512_slli_epi32(low, 16));
 }
 
 // Sixteen bytes at p as 32-bit lanes.
@@ -156,7 +167,7 @@ VDI_AVX512_INLINE __m512i widened32(const unsigned char* p) noexcept {
 }
 
 // Every byte `value`.
-VDI_AVX512_INLINE __m512i bits(int value) noexcept {
+VDI_AVX512_INLINE __m512i everyByte(int value) noexcept {
     return _mm512_set1_epi8(static_cast<char>(value));
 }
 
@@ -187,32 +198,33 @@ VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0
     const __m512i b2 = _mm512_loadu_si512(p + 2);
     // 16-bit shifts serve as byte shifts where the bits that cross into the
     // next byte are masked off, or none cross.
-    const __m512i six = bits(0x3F);
-    const __m512i lo2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, bits(0x03)), 6),
+    const __m512i six = everyByte(0x3F);
+    const __m512i lo2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, everyByte(0x03)), 6),
                                         _mm512_and_si512(b1, six));
-    const __m512i hi2 = _mm512_and_si512(_mm512_srli_epi16(b0, 2), bits(0x07));
-    const __m512i lo3 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b1, bits(0x03)), 6),
+    const __m512i hi2 = _mm512_and_si512(_mm512_srli_epi16(b0, 2), everyByte(0x07));
+    const __m512i lo3 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b1, everyByte(0x03)), 6),
                                         _mm512_and_si512(b2, six));
-    const __m512i hi3 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, bits(0x0F)), 4),
-                                        _mm512_and_si512(_mm512_srli_epi16(b1, 2), bits(0x0F)));
-    const std::uint64_t two = _mm512_cmpge_epu8_mask(b0, bits(0xC0));
-    const std::uint64_t three = _mm512_cmpge_epu8_mask(b0, bits(0xE0));
+    const __m512i hi3 =
+        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, everyByte(0x0F)), 4),
+                        _mm512_and_si512(_mm512_srli_epi16(b1, 2), everyByte(0x0F)));
+    const std::uint64_t two = _mm512_cmpge_epu8_mask(b0, everyByte(0xC0));
+    const std::uint64_t three = _mm512_cmpge_epu8_mask(b0, everyByte(0xE0));
     __m512i low = _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b0, two, lo2), three, lo3);
     __m512i high = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(two, hi2), three, hi3);
     if constexpr (replacing) {
-        low = _mm512_mask_mov_epi8(low, replaced, bits(0xFD));
-        high = _mm512_mask_mov_epi8(high, replaced, bits(0xFF));
+        low = _mm512_mask_mov_epi8(low, replaced, everyByte(0xFD));
+        high = _mm512_mask_mov_epi8(high, replaced, everyByte(0xFF));
     }
     const __m512i lows = _mm512_maskz_compress_epi8(keep, low);
     const __m512i highs = _mm512_maskz_compress_epi8(keep, high);
     const std::size_t count = popcount(keep);
     const __m512i first =
         _mm512_permutex2var_epi8(lows, _mm512_load_si512(kInterleave.data()), highs);
-    storeUnits(out, first, count < 32 ? count : 32);
+    storeUnits(out, first);
     if (count > 32) {
         const __m512i second =
             _mm512_permutex2var_epi8(lows, _mm512_load_si512(kInterleave.data() + 64), highs);
-        storeUnits(out + 32, second, count - 32);
+        storeUnits(out + 32, second);
     }
     return count;
 }
@@ -235,11 +247,7 @@ VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_
     const __m512i three = _mm512_or_si512(_mm512_or_si512(lead3, _mm512_slli_epi32(b1, 6)), b2);
     const __m512i value = _mm512_or_si512(_mm512_or_si512(lead4, _mm512_slli_epi32(b1, 12)),
                                           _mm512_or_si512(_mm512_slli_epi32(b2, 6), b3));
-    // High unit D800 + (value - 0x10000) >> 10, low unit DC00 + the last ten bits.
-    const __m512i high = _mm512_add_epi32(_mm512_srli_epi32(value, 10), _mm512_set1_epi32(0xD7C0));
-    const __m512i low = _mm512_or_si512(_mm512_and_si512(value, _mm512_set1_epi32(0x3FF)),
-                                        _mm512_set1_epi32(0xDC00));
-    const __m512i pair = _mm512_or_si512(high, _mm512_slli_epi32(low, 16));
+    const __m512i pair = pairOf(value);
     __m512i lanes =
         _mm512_mask_mov_epi32(b0, _mm512_cmpge_epu32_mask(b0, _mm512_set1_epi32(0xC0)), two);
     lanes =
@@ -249,12 +257,9 @@ VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_
     const auto take = static_cast<std::uint32_t>(_pdep_u32(keep, 0x55555555u) |
                                                  _pdep_u32(four & keep, 0xAAAAAAAAu));
     const std::size_t count = popcount(take);
-    storeUnits(out, _mm512_maskz_compress_epi16(take, lanes), count);
+    storeUnits(out, _mm512_maskz_compress_epi16(take, lanes));
     return count;
 }
-
-// Bit i: byte i starts one of sixteen four-byte sequences.
-constexpr std::uint64_t kFourByteRun = 0x1111111111111111;
 
 // Sixteen four-byte sequences, one a 32-bit lane, into sixteen surrogate
 // pairs.
@@ -265,10 +270,7 @@ VDI_AVX512_INLINE void decodeFourByteRun(__m512i input, char16_t* out) noexcept 
                         _mm512_and_si512(_mm512_slli_epi32(input, 4), _mm512_set1_epi32(0x3F000))),
         _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(input, 10), _mm512_set1_epi32(0xFC0)),
                         _mm512_and_si512(_mm512_srli_epi32(input, 24), _mm512_set1_epi32(0x3F))));
-    const __m512i high = _mm512_add_epi32(_mm512_srli_epi32(value, 10), _mm512_set1_epi32(0xD7C0));
-    const __m512i low = _mm512_or_si512(_mm512_and_si512(value, _mm512_set1_epi32(0x3FF)),
-                                        _mm512_set1_epi32(0xDC00));
-    _mm512_storeu_si512(out, _mm512_or_si512(high, _mm512_slli_epi32(low, 16)));
+    _mm512_storeu_si512(out, pairOf(value));
 }
 
 // Decodes the chunk's sequences that start before `limit`, each of which
@@ -276,7 +278,7 @@ VDI_AVX512_INLINE void decodeFourByteRun(__m512i input, char16_t* out) noexcept 
 VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
                                           std::uint64_t starts, std::uint64_t fours,
                                           std::size_t limit, char16_t*& out) noexcept {
-    const std::uint64_t keep = starts & below(limit);
+    const std::uint64_t keep = starts & lowBits(limit);
     // The whole chunk, as emoji text has it (the last of its sequences is
     // four bytes long only if it ends the chunk).
     if (keep == kFourByteRun && limit == kChunk) {
@@ -320,7 +322,7 @@ VDI_AVX512_INLINE chunk::ByteClasses classesOf(__m512i input) noexcept {
 VDI_AVX512_INLINE std::size_t measureFaultyChunk(const unsigned char*& p, __m512i input) noexcept {
     const chunk::Restarts r = chunk::restartsOf(classesOf(input));
     p += r.last;
-    return popcount((r.begun | r.fourth) & below(r.last));
+    return popcount((r.begun | r.fourth) & lowBits(r.last));
 }
 
 // Decodes such a chunk's bytes before its last restart, where it has no
@@ -329,7 +331,7 @@ VDI_AVX512_INLINE std::size_t measureFaultyChunk(const unsigned char*& p, __m512
 VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input,
                                           char16_t*& out) noexcept {
     const chunk::Restarts r = chunk::restartsOf(classesOf(input));
-    const std::uint64_t taken = below(r.last);
+    const std::uint64_t taken = lowBits(r.last);
     if ((r.fourth & taken) != 0) {
         return false;
     }
@@ -349,6 +351,7 @@ VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input
 VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
                                                 const unsigned char* end) noexcept {
     std::size_t units = 0;
+    const unsigned char* const entry = p;
     for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
         prefetch(p);
         const __m512i input = _mm512_loadu_si512(p);
@@ -362,18 +365,8 @@ VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
         }
         units += popcount(sequenceStarts(input)) + popcount(fourByteLeads(input));
     }
-    // The sequence that the last chunk taken cuts, if any: its lead is one
-    // of the three bytes before p, and longer than the bytes from it to p.
-    for (std::size_t back = 1; back <= 3 && p[-static_cast<std::ptrdiff_t>(back)] >= 0x80; ++back) {
-        const unsigned lead = p[-static_cast<std::ptrdiff_t>(back)];
-        if (lead >= 0xC0) {
-            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            if (length > back) {
-                units -= length == 4 ? 2 : 1;
-                p -= back;
-            }
-            break;
-        }
+    if (p != entry) {
+        units -= chunk::backToCutLead(p);
     }
     return units;
 }

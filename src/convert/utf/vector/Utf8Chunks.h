@@ -6,6 +6,7 @@
 
 #include "utf/sequence/Utf8Decoding.h"
 #include "utf/sequence/Utf8Sequence.h"
+#include "utf/vector/LowBits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +15,20 @@ namespace vdi::utf::chunk {
 
 inline constexpr std::size_t kChunk = 64;
 
-// Bits 0 to n - 1.
-inline std::uint64_t below(std::size_t n) noexcept {
-    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+// Bit i: byte i starts one of sixteen four-byte sequences, a whole chunk of
+// them, as emoji text has.
+inline constexpr std::uint64_t kFourByteRun = 0x1111111111111111;
+
+// How far before `end`, the end of well-formed bytes, the lead of a
+// sequence that `end` cuts is; 0 if it cuts none. Reads the three bytes
+// before `end`: a lead there that wants more than they leave, of which in
+// well-formed bytes at most one does. Arithmetic, not branches: a cut
+// sequence is as likely as not.
+inline std::size_t cutBack(const unsigned char* end) noexcept {
+    const unsigned wantsOne = (end[-1] + 0x40u) >> 8;    // 0xC0 and up
+    const unsigned wantsTwo = (end[-2] + 0x20u) >> 8;    // 0xE0 and up
+    const unsigned wantsThree = (end[-3] + 0x10u) >> 8;  // 0xF0 and up
+    return (wantsOne | wantsTwo << 1 | wantsThree * 3) & 3;
 }
 
 // How many of the chunk's first bytes are whole well-formed sequences. With
@@ -29,13 +41,19 @@ inline std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
         const std::uint64_t ahead = starts & ((std::uint64_t{1} << __builtin_ctzll(faults)) - 1);
         return ahead == 0 ? 0 : 63 - static_cast<std::size_t>(__builtin_clzll(ahead));
     }
-    // A lead in the last three bytes that wants more than the chunk has; in
-    // well-formed bytes at most one does. Arithmetic, not branches: a cut
-    // sequence is as likely as not.
-    const unsigned wantsOne = (p[kChunk - 1] + 0x40u) >> 8;    // 0xC0 and up
-    const unsigned wantsTwo = (p[kChunk - 2] + 0x20u) >> 8;    // 0xE0 and up
-    const unsigned wantsThree = (p[kChunk - 3] + 0x10u) >> 8;  // 0xF0 and up
-    return kChunk - ((wantsOne | wantsTwo << 1 | wantsThree * 3) & 3);
+    return kChunk - cutBack(p + kChunk);
+}
+
+// Moves p, the end of well-formed chunks, back to the lead of the sequence
+// that their end cuts, if any; returns the UTF-16 units it was counted as,
+// which the caller takes back, or 0.
+inline std::size_t backToCutLead(const unsigned char*& p) noexcept {
+    const std::size_t back = cutBack(p);
+    if (back == 0) {
+        return 0;
+    }
+    p -= back;
+    return *p >= 0xF0 ? 2 : 1;
 }
 
 // Where the sequence-at-a-time decoding of a chunk with faults may hand back
@@ -118,7 +136,7 @@ inline std::size_t measureChunk(const unsigned char*& p, const unsigned char* en
                                 std::uint64_t starts, std::uint64_t fourByteLeads,
                                 std::uint64_t faults) noexcept {
     const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
-    const std::uint64_t inside = below(wellFormed);
+    const std::uint64_t inside = lowBits(wellFormed);
     std::size_t units = static_cast<std::size_t>(__builtin_popcountll(starts & inside)) +
                         static_cast<std::size_t>(__builtin_popcountll(fourByteLeads & inside));
     const unsigned char* const chunkStart = p;

@@ -1,4 +1,5 @@
-// Shuffles that decode a window of well-formed UTF-8, chosen by where the
+// The AVX2 kernel's tables for UTF-8 to UTF-16. Shuffles that decode a
+// window of well-formed UTF-8, chosen by where the
 // sequences in its first twelve bytes end. Three shapes cover every window:
 //   twoByte:   six to eight sequences of one or two bytes into 16-bit lanes;
 //   threeByte: four sequences of up to three bytes into 32-bit lanes;
@@ -7,6 +8,8 @@
 // In every lane the sequence's last byte comes first, so that byte k of a
 // lane holds the bits that belong 6k bits up; a lane's unused bytes are zero.
 #pragma once
+
+#include "utf/avx2/Avx2Packs.h"
 
 #include <array>
 #include <cstddef>
@@ -162,5 +165,11 @@ constexpr std::array<Step, 4096> makeSteps() {
 }
 
 inline constexpr std::array<Step, 4096> kSteps = makeSteps();
+
+// Eight 16-bit lanes, of which those whose key bit is set are kept.
+inline constexpr Packs kUnitKeeps =
+    makePacks(8, 2, [](std::size_t key, std::size_t lane) -> std::size_t {
+        return (key >> lane & 1) != 0 ? 2 : 0;
+    });
 
 }  // namespace vdi::utf::tables
