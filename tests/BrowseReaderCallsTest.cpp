@@ -2,7 +2,7 @@
 // does with the answers.
 #include <vdi/Browse.h>
 
-#include "support/MockMessageIterator.h"
+#include "doubles/MockMessageIterator.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,11 @@
 //
 // Every conversion reads its argument during the call only and returns a new
 // value. None reports failure or throws an exception of its own: ill-formed
-// text is converted leniently (each ill-formed part becomes U+FFFD), a text
-// that does not parse leaves the identifier as the framework's parser left it,
-// and std::bad_alloc or a framework exception reaches the caller unchanged.
+// text is converted leniently (each maximal ill-formed part becomes one
+// U+FFFD; on Windows, with the platform's converter, as many U+FFFD as it
+// writes), a text that does not parse leaves the identifier as the
+// framework's parser left it, and std::bad_alloc or a framework exception
+// reaches the caller unchanged.
 #pragma once
 
 #include <vdi/WideString.h>

@@ -1,6 +1,6 @@
 // The seam between the text conversions and the UTF-8 code-page converter.
 //
-// Both functions keep the contract of the Windows converters called with
+// Each function keeps the contract of the Windows converters called with
 // CP_UTF8 and flags 0. Given no output (dst null, dstSize 0) they return the
 // number of units that converting all srcCount input units takes; given an
 // output they write that conversion and return the number of units written.

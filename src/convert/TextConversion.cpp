@@ -41,8 +41,8 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     } else {
         // A zero code unit inside the text ends the result at its place. The
         // text after it was converted too; a copy of just the text keeps the
-        // caller from holding that room. (A move would keep the room where
-        // the copy is short enough to live inside the string object.)
+        // caller from holding that memory. (A move would keep the memory
+        // where the copy is short enough to live inside the string object.)
         std::string(result.data(), firstZero).swap(result);
     }
     return result;

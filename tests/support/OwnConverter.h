@@ -23,7 +23,7 @@ inline std::vector<utf::Kernel> allKernels() {
     return kernels;
 }
 
-// Names the kernel in the test's name: ".../avx2".
+// Names the kernel in the test's name: ".../sse2".
 inline std::string kernelName(const ::testing::TestParamInfo<utf::Kernel>& kernel) {
     return utf::kernelInfo(kernel.param).name;
 }

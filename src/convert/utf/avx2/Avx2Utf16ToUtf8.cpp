@@ -1,13 +1,13 @@
 // UTF-16 to UTF-8 with AVX2. The measuring pass counts the bytes of 32
 // units at a time, surrogate pairs included, and keeps their least unit,
 // which says whether one before the last is zero. The converting pass takes
-// rounds of 32 units and decides once for a round that is all ASCII, all
+// groups of 32 units and decides once for a group that is all ASCII, all
 // below U+0800, or free of surrogate pairs (its lone surrogates become
-// U+FFFD in the registers); each such round goes through shuffles in fixed
+// U+FFFD in the registers); each such group goes through shuffles in fixed
 // steps, sixteen units a step where its units are ASCII or from U+0800, and
-// a run of rounds below U+0800, or of ASCII and from U+0800, goes on a loop
-// of its own that tests only what ends the run. A round of sixteen pairs
-// goes four aligned pairs a step; any other round with pairs goes in blocks
+// a run of groups below U+0800, or of ASCII and from U+0800, goes on a loop
+// of its own that tests only what ends the run. A group of sixteen pairs
+// goes four aligned pairs a step; any other group with pairs goes in blocks
 // of eight, where four aligned pairs have a shuffle of their own and any
 // other block goes a code point at a time.
 //
@@ -15,7 +15,7 @@
 // "Transcoding billions of Unicode characters per second with SIMD
 // instructions", 2022): classify a block of units by the bytes they need,
 // compute every byte of every unit at its widest, and pack the bytes wanted
-// with a shuffle chosen by that classification (PackTables.h).
+// with a shuffle chosen by that classification (Avx2EncodeTables.h).
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_AVX2)
@@ -137,7 +137,7 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
 // Each unit's bytes are computed in two 16-bit lanes, [lead, middle] (or the
 // ASCII byte) and last, which interleave into 32-bit lanes of four units a
 // 128-bit half; a half packs its one or three bytes a lane with its part of
-// one table entry. Returns the bytes written (stores reach 52 bytes).
+// one table entry. Returns the bytes written (stores extend to 52 bytes).
 VDI_AVX2_INLINE std::size_t encodeOneOrThreeByte16(__m256i units, unsigned char* out) noexcept {
     const __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)),
                                              _mm256_setzero_si256());
@@ -217,8 +217,8 @@ VDI_AVX2_INLINE void encodeThreeByteOnly(__m128i units, unsigned char* out) noex
 }
 
 // Sixteen into 48 bytes, each half's 24 in turn; a back's upper eight
-// bytes are zeros, which the next store covers or the room takes (stores
-// reach 56 bytes).
+// bytes are zeros, which the next store covers or the output space takes
+// (stores extend to 56 bytes).
 VDI_AVX2_INLINE void encodeThreeByteOnly16(__m256i units, unsigned char* out) noexcept {
     const ThreeByteHalves bytes = threeByteHalves(units);
     store128(out, _mm256_castsi256_si128(bytes.front));
@@ -298,9 +298,9 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
     return static_cast<std::size_t>(q - p);
 }
 
-// A round of 32 units with its lone surrogates replaced by U+FFFD, where it
+// A group of 32 units with its lone surrogates replaced by U+FFFD, where it
 // holds no surrogate pair (the unit after it counts).
-struct Round {
+struct Group {
     bool ok;
     bool allThreeByte;  // every unit from U+0800 up
     __m256i first;
@@ -324,7 +324,7 @@ VDI_AVX2_INLINE __m256i lonesReplaced(__m256i units) noexcept {
     return _mm256_blendv_epi8(units, _mm256_set1_epi16(static_cast<short>(0xFFFD)), surrogate);
 }
 
-VDI_AVX2_INLINE Round withoutPairs(const char16_t* p, __m256i first, __m256i second) noexcept {
+VDI_AVX2_INLINE Group withoutPairs(const char16_t* p, __m256i first, __m256i second) noexcept {
     const __m256i pairs =
         _mm256_or_si256(pairStarts(first, load256(p + 1)), pairStarts(second, load256(p + 17)));
     if (_mm256_testz_si256(pairs, pairs) == 0) {
@@ -410,9 +410,9 @@ VDI_AVX2_INLINE __m256i pairCorrections(__m256i units, __m256i next) noexcept {
 }
 
 // A block of eight units (nine, where it ends in a pair) writes at most 27
-// bytes, and its stores reach up to 28; a round reads up to 36 units.
-constexpr std::ptrdiff_t kRoundRoom = std::ptrdiff_t{4} * 28;
-constexpr std::ptrdiff_t kRoundReach = 40;
+// bytes, and its stores extend up to 28; a group reads up to 36 units.
+constexpr std::ptrdiff_t kGroupOutput = std::ptrdiff_t{4} * 28;
+constexpr std::ptrdiff_t kGroupInput = 40;
 
 // Whether no unit is from U+0080, of those whose greatest units (or whose
 // units ORed) are `widest`.
@@ -426,12 +426,12 @@ VDI_AVX2_INLINE bool allBelowU0800(__m256i widest) noexcept {
     return _mm256_testz_si256(widest, _mm256_set1_epi16(static_cast<short>(0xF800))) != 0;
 }
 
-// Loads the round at p where it and its room are whole; false near either
+// Loads the group at p where it and its output space are whole; false near either
 // end.
-VDI_AVX2_INLINE bool loadRound(const char16_t* p, const char16_t* end, const unsigned char* out,
+VDI_AVX2_INLINE bool loadGroup(const char16_t* p, const char16_t* end, const unsigned char* out,
                                const unsigned char* outEnd, __m256i& first,
                                __m256i& second) noexcept {
-    if (end - p < kRoundReach || outEnd - out < kRoundRoom) {
+    if (end - p < kGroupInput || outEnd - out < kGroupOutput) {
         return false;
     }
     prefetch(p, out);
@@ -440,14 +440,14 @@ VDI_AVX2_INLINE bool loadRound(const char16_t* p, const char16_t* end, const uns
     return true;
 }
 
-// Runs of rounds of one kind, Cyrillic or Devanagari text say, go on in a
+// Runs of groups of one kind, Cyrillic or Devanagari text say, go on in a
 // loop of their own that tests only what ends the run; each returns at the
-// first round of another kind, or near either end, with p at it. Both
-// narrow the ASCII rounds between their own in a loop of their own: as a
+// first group of another kind, or near either end, with p at it. Both
+// narrow the ASCII groups between their own in a loop of their own: as a
 // helper taking the pointers and registers by reference, GCC kept them in
 // memory, 2-3% slower on every script.
 
-// Rounds below U+0800, not all ASCII, the first of them given.
+// Groups below U+0800, not all ASCII, the first of them given.
 VDI_AVX2_INLINE void convertTwoByteRun(__m256i first, __m256i second, const char16_t*& p,
                                        const char16_t* end, unsigned char*& out,
                                        const unsigned char* outEnd) noexcept {
@@ -457,7 +457,7 @@ VDI_AVX2_INLINE void convertTwoByteRun(__m256i first, __m256i second, const char
         p += 32;
         __m256i widest;
         for (;;) {
-            if (!loadRound(p, end, out, outEnd, first, second)) {
+            if (!loadGroup(p, end, out, outEnd, first, second)) {
                 return;
             }
             widest = _mm256_max_epu16(first, second);
@@ -474,9 +474,9 @@ VDI_AVX2_INLINE void convertTwoByteRun(__m256i first, __m256i second, const char
     }
 }
 
-// Rounds without surrogates, each unit below U+0080 or from U+0800 up, not
-// all ASCII, the first of them given. Rounds all ASCII between them, as CJK
-// text with Latin words has after nearly every round, are narrowed here
+// Groups without surrogates, each unit below U+0080 or from U+0800 up, not
+// all ASCII, the first of them given. Groups all ASCII between them, as CJK
+// text with Latin words has after nearly every group, are narrowed here
 // rather than ending the run.
 VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, const char16_t*& p,
                                               const char16_t* end, unsigned char*& out,
@@ -493,7 +493,7 @@ VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, con
         p += 32;
         __m256i widest;
         for (;;) {
-            if (!loadRound(p, end, out, outEnd, first, second)) {
+            if (!loadGroup(p, end, out, outEnd, first, second)) {
                 return;
             }
             widest = _mm256_max_epu16(first, second);
@@ -516,15 +516,15 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
                                         bool& zeroFree) noexcept {
     const char16_t* const end = p + count;
     // Three bytes a unit, corrected. Runs of ASCII are counted apart; the
-    // lanes gather the other corrections, at most four a round of 32 units,
+    // lanes gather the other corrections, at most four a group of 32 units,
     // and are added up before they could overflow. The least units of every
-    // round say whether one is zero; the last unit falls in the rest.
+    // group say whether one is zero; the last unit falls in the rest.
     std::size_t bytes = 3 * count;
     __m256i least = _mm256_set1_epi16(-1);
     while (end - p > 32) {
         std::size_t ascii = 0;
         __m256i sum = _mm256_setzero_si256();
-        for (int round = 0; round < 8000 && end - p > 32; ++round, p += 32) {
+        for (int group = 0; group < 8000 && end - p > 32; ++group, p += 32) {
             prefetch(p);
             const __m256i first = load256(p);
             const __m256i second = load256(p + 16);
@@ -565,9 +565,9 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
-    // The loop loads its rounds itself: through loadRound's references, its
-    // registers took copies on every round.
-    while (end - p >= kRoundReach && outEnd - out >= kRoundRoom) {
+    // The loop loads its groups itself: through loadGroup's references, its
+    // registers took copies on every group.
+    while (end - p >= kGroupInput && outEnd - out >= kGroupOutput) {
         prefetch(p, out);
         const __m256i first = load256(p);
         const __m256i second = load256(p + 16);
@@ -589,22 +589,22 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
                     out += encodeThreeByte8(_mm256_cvtepu16_epi32(units), out);
                 }
             }
-        } else if (const Round round = withoutPairs(p, first, second); round.ok) {
+        } else if (const Group group = withoutPairs(p, first, second); group.ok) {
             // No surrogate pairs: the same steps for every block, with no
             // branch for a rare wide character or lone surrogate to miss.
-            if (round.allThreeByte) {
-                encodeThreeByteOnly16(round.first, out);
-                encodeThreeByteOnly16(round.second, out + 48);
+            if (group.allThreeByte) {
+                encodeThreeByteOnly16(group.first, out);
+                encodeThreeByteOnly16(group.second, out + 48);
                 p += 32;
                 out += 96;
-            } else if (withoutTwoByte(round.first, round.second)) {
-                out += encodeOneOrThreeByte16(round.first, out);
-                out += encodeOneOrThreeByte16(round.second, out);
+            } else if (withoutTwoByte(group.first, group.second)) {
+                out += encodeOneOrThreeByte16(group.first, out);
+                out += encodeOneOrThreeByte16(group.second, out);
                 p += 32;
             } else {
                 for (int block = 0; block < 4; ++block, p += 8) {
                     out += encodeThreeByte8(
-                        _mm256_cvtepu16_epi32(eightUnits(round.first, round.second, block)), out);
+                        _mm256_cvtepu16_epi32(eightUnits(group.first, group.second, block)), out);
                 }
             }
         } else if (allPairs(first, second)) {
@@ -618,7 +618,7 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
             }
         }
     }
-    // The last blocks of a long text, and texts too short for a round.
+    // The last blocks of a long text, and texts too short for a group.
     while (end - p >= 16 && outEnd - out >= 28) {
         const __m256i units = load256(p);
         if (allAscii(units)) {

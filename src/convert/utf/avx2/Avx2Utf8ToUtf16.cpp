@@ -337,7 +337,7 @@ VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t st
     if ((fourByteLeads & keep) != 0) {
         // The whole chunk, as emoji text has it (the last of its sequences
         // is four bytes long only if it ends the chunk). Laid out as the
-        // rare case, which kept the other texts' road as fast as before.
+        // rare case, which kept the other texts' path as fast as before.
         if (__builtin_expect(keep == kFourByteRun && limit == kChunk, 0)) {
             decodeFourByteRun(p, out);
             decodeFourByteRun(p + 32, out + 16);
@@ -370,7 +370,7 @@ VDI_AVX2_INLINE bool wellFormedAfter(const Chunk& chunk, __m256i before) noexcep
     return _mm256_testz_si256(found, found) != 0;
 }
 
-// The measuring pass's road for well-formed text: chunks at fixed steps of
+// The measuring pass's path for well-formed text: chunks at fixed steps of
 // 64 bytes, so that no load waits on the chunk before. A sequence that a
 // chunk's end cuts is counted with its lead and judged with the next chunk,
 // which the lookups judge with the bytes before it. Enters at a sequence
@@ -411,7 +411,7 @@ constexpr int kFewFaults = 2;
 // starts a sequence, its bytes before its last restart (chunk::restartsOf):
 // a unit for every restart (U+FFFD where it starts no whole sequence),
 // another for every whole four-byte sequence. Moves p to that restart.
-// Not inlined: in the measuring loop it slowed the road's well-formed text
+// Not inlined: in the measuring loop it slowed the path's well-formed text
 // by 6%.
 VDI_AVX2 __attribute__((noinline)) std::size_t measureFaultyChunk(const unsigned char*& p,
                                                                   const Chunk& chunk) noexcept {
@@ -445,7 +445,7 @@ VDI_AVX2_INLINE bool convertFaultyChunk(const unsigned char*& p, const Chunk& ch
 VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
     const unsigned char* const end = p + size;
     std::size_t units = 0;
-    // Whether the road may take the next chunk: after one without faults.
+    // Whether the path may take the next chunk: after one without faults.
     bool fast = true;
     while (static_cast<std::size_t>(end - p) >= kChunk) {
         if (fast) {
@@ -479,11 +479,11 @@ VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t siz
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
-    // A chunk writes at most a unit a byte, and its stores reach up to
+    // A chunk writes at most a unit a byte, and its stores extend to up to
     // sixteen units past what it decodes.
-    constexpr std::size_t kRoom = kChunk + 16;
+    constexpr std::size_t kOutputSpace = kChunk + 16;
     while (static_cast<std::size_t>(end - p) >= kChunk + 2 &&
-           static_cast<std::size_t>(outEnd - out) >= kRoom) {
+           static_cast<std::size_t>(outEnd - out) >= kOutputSpace) {
         prefetch(p, out);
         const Chunk chunk = load(p);
         if (isAscii(chunk)) {
@@ -505,7 +505,7 @@ VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t siz
         p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
                          out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
-            appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
+            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
         });
     }
     if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {

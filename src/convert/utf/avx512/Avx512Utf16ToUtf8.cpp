@@ -6,7 +6,7 @@
 // two blocks is seen from both). The measuring pass adds the masks' bits,
 // and keeps the least unit of its steps, which says whether one is zero.
 //
-// The converting pass takes the narrowest road a block allows:
+// The converting pass takes the narrowest path a block allows:
 //   ASCII: narrowed, 64 units a step where there are that many;
 //   below U+0800: each unit's one or two bytes in a 16-bit lane;
 //   all from U+0800 and no surrogates: three bytes each, put in place by
@@ -92,12 +92,12 @@ VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t
     _mm512_mask_storeu_epi8(out, lowBits(count), bytes);
 }
 
-// The same, where `roomy` says that 64 bytes fit at out: a whole store then,
+// The same, where `wholeStores` says that 64 bytes fit at out: a whole store then,
 // which is cheaper than a masked one; the bytes past `count` are written
 // over by what follows.
 VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t count,
-                                  bool roomy) noexcept {
-    if (roomy) {
+                                  bool wholeStores) noexcept {
+    if (wholeStores) {
         _mm512_storeu_si512(out, bytes);
     } else {
         storeBytes(out, bytes, count);
@@ -118,7 +118,7 @@ VDI_AVX512_INLINE void narrowSixtyFour(__m512i low, __m512i high, unsigned char*
 // zero, and the high byte of an ASCII lane always is: the bytes to keep are
 // every low byte and every high byte that is not zero.
 VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wide,
-                                            unsigned char* out, bool roomy) noexcept {
+                                            unsigned char* out, bool wholeStores) noexcept {
     const __m512i units = block.units;
     const __m512i lead =
         _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(static_cast<short>(0xC0)));
@@ -130,7 +130,7 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wi
     const __m512i marked = _mm512_or_si512(lanes, _mm512_set1_epi16(1));
     const std::uint64_t keep = _mm512_mask_test_epi8_mask(lowBits(2 * block.count), marked, marked);
     const std::size_t bytes = popcount(keep);
-    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, wholeStores);
     return bytes;
 }
 
@@ -185,7 +185,7 @@ VDI_AVX512_INLINE Slots slotsOf(__m512i units, std::uint32_t nonAscii,
 // the slots to keep are the last ones and every other one that is not zero.
 VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAscii,
                                         std::uint32_t wide, unsigned char* out,
-                                        bool roomy) noexcept {
+                                        bool wholeStores) noexcept {
     const Slots s = slotsOf(block.units, nonAscii, wide);
     std::size_t written = 0;
     for (std::size_t half = 0; half < 2 && 16 * half < block.count; ++half) {
@@ -196,7 +196,7 @@ VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAsc
         const std::uint64_t keep = _cvtmask64_u64(_kor_mask64(
             _mm512_mask_test_epi8_mask(live, slots, slots), _cvtu64_mask64(kLastSlots & live)));
         const std::size_t bytes = popcount(keep);
-        storeBytes(out + written, _mm512_maskz_compress_epi8(keep, slots), bytes, roomy);
+        storeBytes(out + written, _mm512_maskz_compress_epi8(keep, slots), bytes, wholeStores);
         written += bytes;
     }
     return written;
@@ -368,7 +368,7 @@ VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask1
 // unit's UTF-8 bytes, first byte low; returns the bytes written.
 template <int half>
 VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& all,
-                                            unsigned char* out, bool roomy) noexcept {
+                                            unsigned char* out, bool wholeStores) noexcept {
     const __m512i units = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
     const __m512i next = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.next, half));
     // The scalar value: a pair's, U+FFFD for a lone surrogate, else the unit.
@@ -395,7 +395,7 @@ VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& a
         laneBytes(block, half, halfOf(all.nonAscii, half), halfOf(all.wide, half),
                   halfOf(all.pairHigh, half), halfOf(all.pairLow, half));
     const std::size_t bytes = popcount(keep);
-    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, roomy);
+    storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, wholeStores);
     return bytes;
 }
 
@@ -417,8 +417,8 @@ VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, 
     return extra;
 }
 
-// The converting pass's fast road: whole blocks with a unit after them
-// and room for the widest stores, so that no block checks its room, and
+// The converting pass's fast path: whole blocks with a unit after them
+// and output space for the widest stores, so that no block checks its space, and
 // nothing carried from the block before. Takes blocks without surrogates
 // and returns at the first block with one, or near either end.
 VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* end,
@@ -488,14 +488,14 @@ VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, uns
                                     const unsigned char* outEnd, std::uint32_t& carriedLow,
                                     bool& fast) noexcept {
     prefetch(p, out);
-    const auto room = static_cast<std::size_t>(outEnd - out);
+    const auto space = static_cast<std::size_t>(outEnd - out);
     // A block writes at most 128 bytes, its whole stores included.
-    const bool roomy = room >= 128;
+    const bool wholeStores = space >= 128;
     Block block = load(p, end);
     const std::uint32_t nonAscii = atLeast(block.units, 0x80);
     if (nonAscii == 0) {
         // ASCII: 64 units a step where the next 32 are ASCII too.
-        if (end - p > 64 && room >= 64) {
+        if (end - p > 64 && space >= 64) {
             const __m512i next = _mm512_loadu_si512(p + 32);
             if (atLeast(next, 0x80) == 0) {
                 narrowSixtyFour(block.units, next, out);
@@ -505,7 +505,7 @@ VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, uns
                 return true;
             }
         }
-        if (room < block.count) {
+        if (space < block.count) {
             return false;
         }
         storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(block.units)), block.count);
@@ -516,16 +516,16 @@ VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, uns
     }
     const std::uint32_t wide = atLeast(block.units, 0x800);
     if (wide == 0) {
-        if (room < block.count + popcount(nonAscii)) {
+        if (space < block.count + popcount(nonAscii)) {
             return false;
         }
-        out += encodeTwoByte(block, nonAscii, out, roomy);
+        out += encodeTwoByte(block, nonAscii, out, wholeStores);
         p += block.count;
         carriedLow = 0;
         return true;
     }
     const std::uint32_t anySurrogate = anySurrogates(block.units);
-    if (wide == ~std::uint32_t{0} && anySurrogate == 0 && room >= 96) {
+    if (wide == ~std::uint32_t{0} && anySurrogate == 0 && space >= 96) {
         encodeThreeByteOnly(block.units, out);
         out += 96;
         p += kBlock;
@@ -533,10 +533,10 @@ VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, uns
         return true;
     }
     if (anySurrogate == 0) {
-        if (room < block.count + popcount(nonAscii) + popcount(wide)) {
+        if (space < block.count + popcount(nonAscii) + popcount(wide)) {
             return false;
         }
-        out += encodeBmp(block, nonAscii, wide, out, roomy);
+        out += encodeBmp(block, nonAscii, wide, out, wholeStores);
         p += block.count;
         return true;
     }
@@ -549,17 +549,17 @@ VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, uns
         Block replaced = block;
         replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
                                                _mm512_set1_epi16(static_cast<short>(0xFFFD)));
-        if (room < block.count + popcount(nonAscii) + popcount(wide)) {
+        if (space < block.count + popcount(nonAscii) + popcount(wide)) {
             return false;
         }
-        out += encodeBmp(replaced, nonAscii, wide, out, roomy);
+        out += encodeBmp(replaced, nonAscii, wide, out, wholeStores);
         carriedLow = 0;
         p += block.count;
         return true;
     }
     // A block of pairs only, as emoji text has it: from its first unit,
     // or from its second where the first ends a pair.
-    if (block.count == kBlock && roomy &&
+    if (block.count == kBlock && wholeStores &&
         ((classes.pairHigh == 0x55555555 && carriedLow == 0) ||
          (classes.pairHigh == 0xAAAAAAAA && carriedLow != 0))) {
         encodePairRun(carriedLow == 0 ? block.units : block.next, out);
@@ -572,12 +572,12 @@ VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, uns
     // is, none where its low half is, even across blocks.
     const std::size_t needed = block.count + popcount(classes.nonAscii) + popcount(classes.wide) +
                                popcount(classes.pairHigh) - 3 * popcount(classes.pairLow);
-    if (room < needed) {
+    if (space < needed) {
         return false;
     }
-    out += encodeSixteen<0>(block, classes, out, roomy);
+    out += encodeSixteen<0>(block, classes, out, wholeStores);
     if (block.count > 16) {
-        out += encodeSixteen<1>(block, classes, out, roomy);
+        out += encodeSixteen<1>(block, classes, out, wholeStores);
     }
     carriedLow = classes.pairHigh >> 31;
     p += block.count;
@@ -634,7 +634,7 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
     // Whether the block's first unit is the low half of a pair begun in the
     // block before.
     std::uint32_t carriedLow = 0;
-    // Whether to try the fast road: not right after a block with
+    // Whether to try the fast path: not right after a block with
     // surrogates, as the next one likely has them too.
     bool fast = true;
     while (p < end) {

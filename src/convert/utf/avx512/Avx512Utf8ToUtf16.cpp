@@ -97,7 +97,7 @@ VDI_AVX512_INLINE std::uint64_t bytesEqual(__m512i input, int value) noexcept {
 // costs the sequence-at-a-time decoding a byte more and decodes nothing
 // differently.
 //
-// Past the first chunk of a road, `carried` marks the first bytes that must
+// Past the first chunk of a path, `carried` marks the first bytes that must
 // continue a sequence of the chunk before, and bit 0 of `afterE0` or
 // `afterED` says that chunk ends in that lead; no lead the pair rules of F0
 // and F4, or C0 and C1, would judge here may end it.
@@ -341,7 +341,7 @@ VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input
     return true;
 }
 
-// The measuring pass's road for well-formed text: chunks at fixed steps of
+// The measuring pass's path for well-formed text: chunks at fixed steps of
 // 64 bytes, so that no load waits on the masks of the chunk before, each
 // judged by the lookups, which see the bytes before it and so the end of a
 // sequence that the chunk before cut; such a sequence is counted with its
@@ -372,10 +372,10 @@ VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
 }
 
 // A chunk writes at most a unit a byte, and a stretch of faults that a cut
-// sequence ends three bytes past it; its whole stores reach up to 128
-// units. The last units of the room go the SSE2 way, which writes every
+// sequence ends three bytes past it; its whole stores extend to up to 128
+// units. The last units of that space go the SSE2 way, which writes every
 // unit up to where the text ends.
-constexpr std::size_t kRoom = 2 * kChunk + 4;
+constexpr std::size_t kOutputSpace = 2 * kChunk + 4;
 
 // An ASCII chunk's 64 units.
 VDI_AVX512_INLINE void widenChunk(__m512i input, char16_t* out) noexcept {
@@ -383,7 +383,7 @@ VDI_AVX512_INLINE void widenChunk(__m512i input, char16_t* out) noexcept {
     _mm512_storeu_si512(out + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(input, 1)));
 }
 
-// The converting pass's fast road: chunks with room for their widest
+// The converting pass's fast path: chunks with output space for their widest
 // stores, no fault and no four-byte sequence, in byte lanes, at fixed steps
 // of 64 bytes as in measureWellFormed. A sequence that a chunk's end cuts is
 // decoded with its lead and judged with the next chunk, whose structural
@@ -400,7 +400,7 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
     std::uint64_t afterE0 = 0;
     std::uint64_t afterED = 0;
     while (static_cast<std::size_t>(end - p) >= kChunk + 3 &&
-           static_cast<std::size_t>(outEnd - out) >= kRoom) {
+           static_cast<std::size_t>(outEnd - out) >= kOutputSpace) {
         prefetch(p, out);
         const __m512i input = _mm512_loadu_si512(p);
         const std::uint64_t nonAscii = _mm512_movepi8_mask(input);
@@ -439,7 +439,7 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
 VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
     const unsigned char* const end = p + size;
     std::size_t units = 0;
-    // Whether the road may take the next chunk: after a chunk without faults.
+    // Whether the path may take the next chunk: after a chunk without faults.
     bool fast = false;
     while (static_cast<std::size_t>(end - p) >= kChunk) {
         if (fast) {
@@ -471,18 +471,18 @@ VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t s
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
-    const auto roomy = [&] {
+    const auto wholeStores = [&] {
         return static_cast<std::size_t>(end - p) >= kChunk + 3 &&
-               static_cast<std::size_t>(outEnd - out) >= kRoom;
+               static_cast<std::size_t>(outEnd - out) >= kOutputSpace;
     };
-    // Whether to try the fast road: not right after a chunk with four-byte
+    // Whether to try the fast path: not right after a chunk with four-byte
     // sequences, as the next one likely has them too. Faults come alone
     // more often than not.
     bool fast = true;
-    while (roomy()) {
+    while (wholeStores()) {
         if (fast) {
             convertWellFormed(p, end, out, outEnd);
-            if (!roomy()) {
+            if (!wholeStores()) {
                 break;
             }
         }
@@ -506,7 +506,7 @@ VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t s
         const unsigned char* const chunkStart = p;
         p += decodeChunk(p, input, starts, fours, wellFormedBytes(p, starts, faults), out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
-            appendUtf16(codePoint, out, outEnd);  // kRoom leaves room
+            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
         });
     }
     if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {

@@ -47,7 +47,7 @@ constexpr Features feature(const char* text, std::size_t length) noexcept {
 }
 }  // namespace detail
 
-// The features of a target attribute's text: "avx2,popcnt" says AVX2 and
+// The features of a target attribute's text: "sse2,popcnt" says SSE2 and
 // POPCNT; the empty text says none. A name no feature has sets kUnknown.
 constexpr Features parse(const char* target) noexcept {
     Features features = 0;

@@ -1,7 +1,7 @@
 /* The CPU features that Windows says the processor and the system support:
    IsProcessorFeaturePresent reads what the kernel recorded at boot, a few
    nanoseconds a question, where a cpuid instruction may trap to the host of
-   a virtual machine. No state is kept. */
+   a virtual machine. No state is kept, and only what is wanted is asked. */
 #include "CpuFeatureList.h"
 
 #include <windows.h>
@@ -14,18 +14,20 @@
 #endif
 
 unsigned vdi_utf_running_cpu_features(unsigned wanted) {
-    unsigned running = 0;
-    if (IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE)) {
-        running |= 1u << VDI_CPU_SSE2;
-    }
+    const unsigned sse2 = 1u << VDI_CPU_SSE2;
     /* Windows has no flag for POPCNT. Every processor with AVX2 has it
        (Intel's since Nehalem, AMD's since Barcelona, both well before
-       AVX2), so AVX2 answers for both. An older Windows that knows no AVX2
-       flag says no, and the SSE2 and portable kernels carry the text. BMI1,
-       BMI2 and the AVX-512 subsets have no flag that a kernel could rely
-       on: they are never reported. */
-    if (IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE)) {
-        running |= 1u << VDI_CPU_AVX2 | 1u << VDI_CPU_POPCNT;
+       AVX2), so the AVX2 flag answers for both. An older Windows that knows
+       no AVX2 flag says no, and the SSE2 and portable kernels carry the
+       text. BMI1, BMI2 and the 512-bit extensions have no flag a kernel
+       could rely on, and are never reported. */
+    const unsigned avx2 = 1u << VDI_CPU_AVX2 | 1u << VDI_CPU_POPCNT;
+    unsigned running = 0;
+    if ((wanted & sse2) != 0 && IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE)) {
+        running |= sse2;
+    }
+    if ((wanted & avx2) != 0 && IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE)) {
+        running |= avx2;
     }
     return running & wanted;
 }

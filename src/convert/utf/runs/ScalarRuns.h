@@ -1,8 +1,9 @@
 // The portable kernel's steps over runs of text that need no decoding one
 // sequence at a time: how long a run of ASCII is, widening or narrowing it,
-// and the UTF-8 length of a stretch of UTF-16 without surrogates. Each
-// kernel has a struct of the same steps; the sequence-at-a-time loops in
-// this folder are written once over them.
+// and the UTF-8 length of a stretch of UTF-16 without surrogates.
+// Sse2Runs has the same steps, sixteen bytes at a time; the
+// sequence-at-a-time loops (sequence/) are written once over either, and
+// every kernel's struct names the one it uses.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +30,7 @@ struct ScalarRuns {
     }
 
     // Texts shorter than this that are all ASCII, the daily identifiers
-    // and names, take the short road: the entries without a kernel (see
+    // and names, take the short path: the entries without a kernel (see
     // Utf.h) measure and convert them inline.
     static constexpr std::size_t kShortText = 64;
 

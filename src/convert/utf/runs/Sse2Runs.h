@@ -1,4 +1,4 @@
-// The SSE2 kernel's steps over runs (see scalar/Runs.h): SSE2 is the
+// The SSE2 kernel's steps over runs (see ScalarRuns.h): SSE2 is the
 // x86-64 baseline, so every x86-64 build has them.
 #pragma once
 

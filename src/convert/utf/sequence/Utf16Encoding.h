@@ -1,6 +1,6 @@
 // UTF-16 to UTF-8 a code point at a time: the reference conversion. Runs of
 // ASCII and stretches without surrogates go to the kernel's steps (`Runs`,
-// see Runs.h). It converts whole texts for the portable and SSE2 kernels,
+// see runs/). It converts whole texts for the portable and SSE2 kernels,
 // and surrogates and the last units of a text for the wider ones.
 #pragma once
 

@@ -1,5 +1,5 @@
 // UTF-8 to UTF-16 a sequence at a time: the reference conversion. Runs of
-// ASCII go to the kernel's steps (`Runs`, see Runs.h). It converts whole
+// ASCII go to the kernel's steps (`Runs`, see runs/). It converts whole
 // texts for the portable and SSE2 kernels, and the ill-formed stretches and
 // last bytes of a text for the wider ones.
 #pragma once

@@ -1,5 +1,5 @@
-// What the wide kernels (AVX2, AVX-512: whole blocks of any script in
-// vector registers) have in common in their descriptions.
+// What the wide kernels (whole blocks of any script in vector registers)
+// have in common in their descriptions.
 #pragma once
 
 #include "utf/runs/RunsKernels.h"
