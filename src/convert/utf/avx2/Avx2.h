@@ -12,7 +12,7 @@
 // unless the whole build targets them (cpu::parse).
 #define VDI_AVX2_TARGET "avx2,popcnt"
 
-#if defined(VDI_UTF_WIDE_KERNELS)
+#if VDI_UTF_WIDE_KERNELS
 #define VDI_AVX2 __attribute__((target(VDI_AVX2_TARGET)))
 // For the kernel's small helpers, which must not become calls.
 #define VDI_AVX2_INLINE VDI_AVX2 inline __attribute__((always_inline))
@@ -20,16 +20,9 @@
 
 namespace vdi::utf::avx2 {
 
-struct Kernel {
+struct Kernel : WideKernel<VDI_UTF_WIDE_KERNELS != 0> {
     static constexpr char kTarget[] = VDI_AVX2_TARGET;
-#if defined(VDI_AVX2)
-    static constexpr bool kBuilt = true;
     VDI_UTF_WIDE_KERNEL_ENTRIES
-#else
-    static constexpr bool kBuilt = false;
-    static constexpr bool kWide = false;
-    using Runs = BaselineRuns;
-#endif
 };
 
 }  // namespace vdi::utf::avx2

@@ -13,24 +13,20 @@
 // unless the whole build targets them (cpu::parse).
 #define VDI_AVX512_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,avx2,bmi,bmi2,popcnt"
 
-#if defined(VDI_UTF_WIDE_KERNELS) && defined(__x86_64__)
+#if VDI_UTF_WIDE_KERNELS && defined(__x86_64__)
 #define VDI_AVX512 __attribute__((target(VDI_AVX512_TARGET)))
 // For the kernel's small helpers, which must not become calls.
 #define VDI_AVX512_INLINE VDI_AVX512 inline __attribute__((always_inline))
+#define VDI_AVX512_BUILT true
+#else
+#define VDI_AVX512_BUILT false
 #endif
 
 namespace vdi::utf::avx512 {
 
-struct Kernel {
+struct Kernel : WideKernel<VDI_AVX512_BUILT> {
     static constexpr char kTarget[] = VDI_AVX512_TARGET;
-#if defined(VDI_AVX512)
-    static constexpr bool kBuilt = true;
     VDI_UTF_WIDE_KERNEL_ENTRIES
-#else
-    static constexpr bool kBuilt = false;
-    static constexpr bool kWide = false;
-    using Runs = BaselineRuns;
-#endif
 };
 
 }  // namespace vdi::utf::avx512

@@ -11,6 +11,8 @@
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
     defined(VDI_UTF_HAVE_SSE2)
 #define VDI_UTF_WIDE_KERNELS 1
+#else
+#define VDI_UTF_WIDE_KERNELS 0
 #endif
 
 namespace vdi::utf {
@@ -20,14 +22,21 @@ namespace vdi::utf {
 // hand them.
 inline constexpr std::size_t kWideKernelShortest = 64;
 
+// What a wide kernel's struct Kernel has beside its target: whether this
+// build has it, and the steps its sequence-at-a-time loops use.
+template <bool built>
+struct WideKernel {
+    static constexpr bool kBuilt = built;
+    static constexpr bool kWide = true;
+    using Runs = BaselineRuns;
+};
+
 }  // namespace vdi::utf
 
-// The entries of a wide kernel's struct, each defined in the kernel's file
-// for its direction; called only with at least kWideKernelShortest units.
-// utf8Length also says whether no unit before the last is zero.
+// A wide kernel's entries, declared in its struct Kernel and defined in its
+// file for each direction; called only with at least kWideKernelShortest
+// units. utf8Length also says whether no unit before the last is zero.
 #define VDI_UTF_WIDE_KERNEL_ENTRIES                                                            \
-    static constexpr bool kWide = true;                                                        \
-    using Runs = BaselineRuns; /* the steps its sequence-at-a-time loops use */                \
     static std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;       \
     static std::size_t utf8ToUtf16(const unsigned char* src, std::size_t size, char16_t* dst,  \
                                    std::size_t capacity) noexcept;                             \
