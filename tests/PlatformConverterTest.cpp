@@ -2,7 +2,8 @@
 // text built to meet every ill-formed case at the start, the middle and the
 // end. Where they differ, the difference must belong to a known class of
 // what the platform does otherwise; each class is counted and reported, and
-// any other difference fails with the input in hex.
+// any other difference fails with the input in hex. Where the build puts our
+// own converter behind Convert, no difference is allowed at all.
 #include <vdi/Convert.h>
 
 #include "support/OwnConverter.h"
@@ -163,6 +164,11 @@ TEST_F(PlatformDifferences, Utf8ToUtf16DiffersOnlyInKnownWays) {
                 const std::u16string own = withTerminator(vdi::test::ownToUtf16(text));
                 ASSERT_FALSE(platform.empty()) << hex(text);
                 ASSERT_EQ(platform.back(), u'\0') << hex(text);
+                if (!VDI_TEST_PLATFORM_CONVERTER) {
+                    EXPECT_EQ(hex(platform), hex(own)) << "input " << hex(text);
+                    count(platform == own ? "same" : "unknown", hex(text));
+                    continue;
+                }
                 const std::string klass = classifyUtf8(text, platform, own);
                 EXPECT_FALSE(klass.empty()) << "input " << hex(text) << "\nplatform "
                                             << hex(platform) << "\nown      " << hex(own);

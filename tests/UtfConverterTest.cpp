@@ -269,8 +269,6 @@ TEST_P(OwnConverter, OverlongFormsNeverDecodeToTheirCharacter) {
     }
 }
 
-}  // namespace
-
 // The entries without a kernel, which callers take: short ASCII texts go
 // their inline road, and every other text its kernel. Each length on both
 // sides of the road's limit, all ASCII (without a zero unit, or with one at
@@ -338,3 +336,61 @@ TEST(CallersRoad, ConvertsAsThePortableKernel) {
         }
     }
 }
+
+#if defined(__i386__) && defined(__GNUC__)
+// Calls run(context) with the stack pointer `skew` bytes below a 16-byte
+// boundary at the call, as a caller built by another compiler may leave it:
+// 32-bit Windows promises only four-byte alignment.
+__attribute__((noinline)) void callWithStackSkew(void (*run)(void*), void* context, unsigned skew) {
+    asm volatile(
+        "movl %%esp, %%esi\n\t"
+        "andl $-16, %%esp\n\t"
+        "subl %%ecx, %%esp\n\t"
+        "subl $12, %%esp\n\t"
+        "pushl %%edi\n\t"
+        "call *%%ebx\n\t"
+        "movl %%esi, %%esp\n\t"
+        : "+c"(skew)
+        : "b"(run), "D"(context)
+        : "eax", "edx", "esi", "memory", "cc");
+}
+
+struct SkewedRun {
+    vdi::utf::Kernel kernel;
+    std::string utf8;
+    std::u16string utf16;
+    std::u16string toUtf16;  // what the run gives
+    std::string toUtf8;
+};
+
+void convertBothWays(void* context) {
+    auto& run = *static_cast<SkewedRun*>(context);
+    run.toUtf16 = ownToUtf16(run.utf8, run.kernel);
+    run.toUtf8 = ownToUtf8(run.utf16, run.kernel);
+}
+#endif
+
+// Entered with the stack at every four-byte offset, each kernel converts as
+// it does with the stack aligned: its 32-byte spills must realign.
+TEST_P(OwnConverter, ConvertsWithTheStackMisalignedAtEntry) {
+#if defined(__i386__) && defined(__GNUC__)
+    for (const bool illFormed : {false, true}) {
+        SkewedRun run{GetParam(),
+                      vdi::test::mixedUtf8(4096, 7, illFormed),
+                      vdi::test::mixedUtf16(2048, 7, illFormed),
+                      {},
+                      {}};
+        const std::u16string expected16 = ownToUtf16(run.utf8, vdi::utf::Kernel::scalar);
+        const std::string expected8 = ownToUtf8(run.utf16, vdi::utf::Kernel::scalar);
+        for (const unsigned skew : {0u, 4u, 8u, 12u}) {
+            callWithStackSkew(convertBothWays, &run, skew);
+            EXPECT_EQ(run.toUtf16, expected16) << "skew " << skew;
+            EXPECT_EQ(run.toUtf8, expected8) << "skew " << skew;
+        }
+    }
+#else
+    GTEST_SKIP() << "only 32-bit x86 lets a caller enter with the stack below 16-byte alignment";
+#endif
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-// The seam where the platform has no UTF-8 code-page converter: our own.
+// The seam with our own converter: where the platform has no UTF-8
+// code-page converter, and on Windows where the build chooses it.
 #include "CodePage.h"
 
 #include "utf/Utf.h"
@@ -10,7 +11,18 @@
 namespace vdi::detail {
 namespace {
 
-static_assert(std::is_same_v<WideChar, char16_t>, "the portable converter works on char16_t");
+// The converter works on char16_t. Windows' unit, wchar_t, is 16 bits and
+// unsigned there too, and the files that read it through char16_t are
+// built without type-based alias analysis (src/CMakeLists.txt).
+static_assert(sizeof(WideChar) == sizeof(char16_t) && std::is_unsigned_v<WideChar>,
+              "a wide unit is a UTF-16 code unit");
+
+const char16_t* units(const WideChar* p) noexcept {
+    return reinterpret_cast<const char16_t*>(p);
+}
+char16_t* units(WideChar* p) noexcept {
+    return reinterpret_cast<char16_t*>(p);
+}
 
 bool validArguments(const void* src, int srcCount, const void* dst, int dstSize) noexcept {
     return src != nullptr && srcCount > 0 && dstSize >= 0 && (dst == nullptr) == (dstSize == 0);
@@ -28,9 +40,9 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
     }
     const auto count = static_cast<std::size_t>(srcCount);
     if (dst == nullptr) {
-        return toCount(utf::utf8Length(src, count));
+        return toCount(utf::utf8Length(units(src), count));
     }
-    return toCount(utf::utf16ToUtf8(src, count, dst, static_cast<std::size_t>(dstSize)));
+    return toCount(utf::utf16ToUtf8(units(src), count, dst, static_cast<std::size_t>(dstSize)));
 }
 
 int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept {
@@ -38,7 +50,7 @@ int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcep
     if (!validArguments(src, srcCount, nullptr, 0)) {
         return 0;
     }
-    return toCount(utf::utf8Length(src, static_cast<std::size_t>(srcCount), zeroFree));
+    return toCount(utf::utf8Length(units(src), static_cast<std::size_t>(srcCount), zeroFree));
 }
 
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept {
@@ -49,7 +61,7 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
     if (dst == nullptr) {
         return toCount(utf::utf16Length(src, count));
     }
-    return toCount(utf::utf8ToUtf16(src, count, dst, static_cast<std::size_t>(dstSize)));
+    return toCount(utf::utf8ToUtf16(src, count, units(dst), static_cast<std::size_t>(dstSize)));
 }
 
 }  // namespace vdi::detail
