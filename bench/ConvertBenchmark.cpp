@@ -10,6 +10,7 @@
 #include "Corpus.h"
 #include "CountingAllocator.h"
 #include "Peers.h"
+#include "Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,25 +30,16 @@ WideString wideOf(const std::u16string& units) {
     return WideString(units.data(), static_cast<int>(units.size()));
 }
 
+using vdi::bench::add;
+
 // Times `convert` and reports input GB/s and heap allocations per call.
 template <typename Convert>
 void timeIt(benchmark::State& state, std::size_t inputBytes, Convert convert) {
     const long before = vdi::bench::allocationsSoFar();
-    for (auto _ : state) {
-        auto result = convert();
-        benchmark::DoNotOptimize(result.data());
-        benchmark::ClobberMemory();
-    }
+    vdi::bench::timeLoop(state, inputBytes, convert);
     const long allocations = vdi::bench::allocationsSoFar() - before;
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputBytes));
     state.counters["allocs"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-
-void add(const std::string& direction, const std::string& label, const std::string& peer,
-         std::function<void(benchmark::State&)> run) {
-    benchmark::RegisterBenchmark((direction + "/" + label + "/" + peer).c_str(),
-                                 [run](benchmark::State& state) { run(state); });
 }
 
 // The zero-filled targets the library converts into, against a plain

@@ -1,6 +1,6 @@
 #include "Corpus.h"
 
-#include "Peers.h"
+#include "utf/Utf.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,9 +19,13 @@ std::string readFile(const std::filesystem::path& path) {
     return content.str();
 }
 
+// The UTF-16 form of a corpus that comes without one, by our portable
+// kernel: every output timed is then checked against a peer.
 std::u16string toUtf16(const std::string& utf8) {
-    const WideBuffer wide = icuTwoPassToUtf16(utf8);
-    return std::u16string(wide.begin(), wide.end() - 1);
+    constexpr vdi::utf::Kernel kPortable = vdi::utf::Kernel::scalar;
+    std::u16string out(vdi::utf::utf16Length(utf8.data(), utf8.size(), kPortable), u'\0');
+    vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), out.size(), kPortable);
+    return out;
 }
 
 // Words of each script, shuffled into about 128 KiB of text.

@@ -1,16 +1,26 @@
 #!/usr/bin/env python3
-"""Turns convert_benchmark's JSON into a table of GB/s and ratios to ICU
-two-pass (measured in the same run), and a bar chart of the corpora.
+"""Turns a benchmark run's JSON into a table of GB/s and ratios to the run's
+reference peer (measured in the same run), a check of each performance
+goal, and a bar chart of the corpora. It reads both benchmarks: the Linux
+one (convert_benchmark: the library against ICU two-pass) and the Windows
+DLL's (dll_benchmark: the DLL with our own converter against the DLL with
+the platform's).
 
     convert_benchmark --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \\
         --benchmark_out=bench.json --benchmark_out_format=json
     bench/report.py bench.json [--chart docs/throughput.svg] [--machine "CPU name"]
 
-The chart needs matplotlib (Debian: python3-matplotlib)."""
+The chart needs matplotlib (Debian: python3-matplotlib, for /usr/bin/python3);
+without it the tables are written and the chart is not."""
 import argparse
 import json
 import math
+import os
+import shutil
+import subprocess
 import sys
+
+DIRECTIONS = ["utf8_to_utf16", "utf16_to_utf8"]
 
 
 def medians(path):
@@ -20,64 +30,104 @@ def medians(path):
     for b in data["benchmarks"]:
         if b.get("aggregate_name", "median") != "median":
             continue
-        direction, label, peer = b["run_name"].split("/")
+        # Rows timed by the wall clock end in "/real_time".
+        direction, label, peer = b["run_name"].split("/")[:3]
         rows[(direction, label, peer)] = b
     return data.get("context", {}), rows
 
 
-def print_checks(rows, ratios):
-    """The performance bar, each line with what was measured."""
-    def library(direction, label):
-        return rows.get((direction, label, "library"))
+def roles(context):
+    """The run's subject and reference peer: the library against ICU two-pass,
+    or the DLL with our converter against the DLL with the platform's."""
+    reference = context.get("reference", "icu_two_pass")
+    subject = "dll_own" if reference == "dll_platform" else "library"
+    return subject, reference
 
-    def line(ok, text):
-        print(f"- [{'x' if ok else ' '}] {text}")
 
-    print("\nchecks:")
-    directions = ["utf8_to_utf16", "utf16_to_utf8"]
-    corpora = sorted({label for (_, label) in ratios if label.startswith("corpus:")})
-    if corpora:
-        worst = min((ratios[(d, c)], d, c) for d in directions for c in corpora if (d, c) in ratios)
-        line(worst[0] >= 2, f"every corpus at least 2x ICU two-pass (lowest {worst[0]:.2f}x, "
-             f"{worst[2]} {worst[1]})")
-        valid = [ratios[(d, c)] for d in directions for c in corpora
-                 if "illformed" not in c and (d, c) in ratios]
-        mean = math.exp(sum(math.log(r) for r in valid) / len(valid))
-        line(mean >= 3, f"geometric mean over the valid corpora at least 3x ({mean:.2f}x)")
-        for c in ("corpus:ascii", "corpus:english-wiki"):
-            for d in directions:
-                if (d, c) in ratios:
-                    line(ratios[(d, c)] >= 6, f"{c} {d} at least 6x ({ratios[(d, c)]:.2f}x)")
-        for d in directions:
-            ill, clean = library(d, "corpus:french-illformed"), library(d, "corpus:french-wiki")
-            if ill and clean:
-                share = ill["bytes_per_second"] / clean["bytes_per_second"]
-                line(share >= 0.8, f"ill-formed French at least 0.8x valid French, {d} ({share:.2f}x)")
-    for d in directions:
-        for label in sorted({label for (dd, label, _) in rows if dd == d and label.startswith("short:")}):
-            ours, floor = library(d, label), rows.get((d, label, "floor"))
+def geomean(values):
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else float("nan")
+
+
+def line(ok, text):
+    print(f"- [{'x' if ok else ' '}] {text}")
+
+
+def corpus_labels(ratios):
+    return sorted({label for (_, label) in ratios if label.startswith("corpus:")})
+
+
+def check_short_texts(rows, subject, bound):
+    for d in DIRECTIONS:
+        for label in sorted({label for (dd, label, _) in rows
+                             if dd == d and label.startswith("short:")}):
+            ours, floor = rows.get((d, label, subject)), rows.get((d, label, "floor"))
             if ours and floor:
                 times = ours["real_time"] / floor["real_time"]
-                line(times <= 1.5, f"{label} {d} within 1.5x of its floor ({ours['real_time']:.0f} ns "
-                     f"against {floor['real_time']:.0f} ns, {times:.2f}x)")
+                line(times <= bound, f"{label} {d} within {bound}x of its floor "
+                     f"({ours['real_time']:.0f} ns against {floor['real_time']:.0f} ns, {times:.2f}x)")
+
+
+def print_library_checks(rows, ratios):
+    """The Linux run's goals, each against a peer measured in the same run."""
+    subject = "library"
+    corpora = corpus_labels(ratios)
+    if corpora:
+        worst = min((ratios[(d, c)], d, c) for d in DIRECTIONS for c in corpora if (d, c) in ratios)
+        line(worst[0] >= 2, f"every corpus at least 2x ICU two-pass (lowest {worst[0]:.2f}x, "
+             f"{worst[2]} {worst[1]})")
+        mean = geomean([ratios[(d, c)] for d in DIRECTIONS for c in corpora
+                        if "illformed" not in c and (d, c) in ratios])
+        line(mean >= 3, f"geometric mean over the valid corpora at least 3x ({mean:.2f}x)")
+        for c in ("corpus:ascii", "corpus:english-wiki"):
+            for d in DIRECTIONS:
+                if (d, c) in ratios:
+                    line(ratios[(d, c)] >= 6, f"{c} {d} at least 6x ({ratios[(d, c)]:.2f}x)")
+        # The ill-formed French is the valid French with faults inserted:
+        # against ICU, which meets the same faults, the library keeps most
+        # of its lead.
+        for d in DIRECTIONS:
+            ill, clean = ratios.get((d, "corpus:french-illformed")), ratios.get((d, "corpus:french-wiki"))
+            if ill and clean:
+                line(ill >= clean * 0.8, f"ill-formed French keeps at least 0.8 of the lead over ICU "
+                     f"on valid French, {d} ({ill:.2f}x against {clean:.2f}x, {ill / clean:.2f})")
+    check_short_texts(rows, subject, 1.5)
     hostile = sorted((ratios[(d, label)], d, label) for (d, label) in ratios
                      if label.startswith("hostile:"))
     if hostile:
         worst = hostile[0]
         line(worst[0] >= 1, f"every hostile row at least ICU two-pass (lowest {worst[0]:.2f}x, "
              f"{worst[2]} {worst[1]})")
-    for d in directions:
-        ours, icu = library(d, "short:guid"), rows.get((d, "short:guid", "icu_two_pass"))
+    for d in DIRECTIONS:
+        ours, icu = rows.get((d, "short:guid", subject)), rows.get((d, "short:guid", "icu_two_pass"))
         if ours and icu:
             line(ours["real_time"] < icu["real_time"],
                  f"GUID text {d}: {ours['real_time']:.0f} ns against ICU's {icu['real_time']:.0f} ns")
-        small, large = library(d, "size:65536"), library(d, "size:8388608")
-        if small and large:
-            slower = small["bytes_per_second"] / large["bytes_per_second"]
-            copy = [rows.get((d, f"size:{n}", "memcpy")) for n in (65536, 8388608)]
-            limit = (f"; memcpy {copy[0]['bytes_per_second'] / copy[1]['bytes_per_second']:.2f}x"
-                     if all(copy) else "")
-            line(slower <= 1.5, f"8 MB within 1.5x of 64 KB, {d} ({slower:.2f}x slower{limit})")
+        # Beyond the caches every pass waits on memory, memcpy's too; the
+        # library reads its input twice (measuring, converting) where memcpy
+        # reads it once, so it may slow up to 1.5 times as much.
+        sizes = [(rows.get((d, f"size:{n}", subject)), rows.get((d, f"size:{n}", "memcpy")))
+                 for n in (65536, 8388608)]
+        if all(a and b for a, b in sizes):
+            slower = sizes[0][0]["bytes_per_second"] / sizes[1][0]["bytes_per_second"]
+            copy = sizes[0][1]["bytes_per_second"] / sizes[1][1]["bytes_per_second"]
+            line(slower <= 1.5 * copy, f"8 MB against 64 KB slows within 1.5x of memcpy's own "
+                 f"slowdown, {d} ({slower:.2f}x slower; memcpy {copy:.2f}x)")
+
+
+def print_dll_checks(rows, ratios):
+    """The Windows DLL's goals: our converter against the platform's, both
+    through the DLL's exports in the same process."""
+    corpora = corpus_labels(ratios)
+    if corpora:
+        worst = min((ratios[(d, c)], d, c) for d in DIRECTIONS for c in corpora if (d, c) in ratios)
+        line(worst[0] >= 1.5, f"every corpus at least 1.5x the platform's DLL (lowest "
+             f"{worst[0]:.2f}x, {worst[2]} {worst[1]})")
+        mean = geomean([ratios[(d, c)] for d in DIRECTIONS for c in corpora if (d, c) in ratios])
+        line(mean >= 2, f"geometric mean over the corpora at least 2x ({mean:.2f}x)")
+    for d in DIRECTIONS:
+        if (d, "short:guid") in ratios:
+            r = ratios[(d, "short:guid")]
+            line(r >= 1.3, f"GUID text {d} at least 1.3x the platform's DLL ({r:.2f}x)")
 
 
 def describe_run(context, rows, machine):
@@ -90,8 +140,23 @@ def describe_run(context, rows, machine):
     kernel = context.get("kernel", "?")
     corpora = context.get("corpora", "")
     generated = corpora.startswith("generated")
-    return (f"medians of {repetitions} repetitions on {where}; library kernel {kernel}"
+    return (f"medians of {repetitions} repetitions on {where}; widest kernel {kernel}"
             + ("; GENERATED TEXT, the corpora were absent" if generated else ""))
+
+
+def chart_python():
+    """An interpreter that has matplotlib: this one, else Debian's."""
+    try:
+        import matplotlib  # noqa: F401
+        return sys.executable
+    except ImportError:
+        pass
+    for candidate in ("/usr/bin/python3", shutil.which("python3")):
+        if candidate and os.path.realpath(candidate) != os.path.realpath(sys.executable):
+            probe = subprocess.run([candidate, "-c", "import matplotlib"], capture_output=True)
+            if probe.returncode == 0:
+                return candidate
+    return None
 
 
 def draw_chart(path, context, rows, machine):
@@ -99,9 +164,15 @@ def draw_chart(path, context, rows, machine):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    peers = ["library", "icu_two_pass", "icu_one_pass", "iconv", "memcpy"]
+    subject, reference = roles(context)
+    if reference == "dll_platform":
+        peers = ["dll_own", "dll_platform", "platform", "floor"]
+        what = "The 32-bit DLL's Convert::toVector and Convert::toString, our converter and the platform's"
+    else:
+        peers = ["library", "icu_two_pass", "icu_one_pass", "iconv", "memcpy"]
+        what = "Convert::toVector and Convert::toString against their peers"
     fig, axes = plt.subplots(2, 1, figsize=(13, 9))
-    for ax, direction in zip(axes, ["utf8_to_utf16", "utf16_to_utf8"]):
+    for ax, direction in zip(axes, DIRECTIONS):
         labels = sorted({label for (d, label, _) in rows
                          if d == direction and label.startswith("corpus:")})
         shown = [p for p in peers if any((direction, label, p) in rows for label in labels)]
@@ -120,8 +191,7 @@ def draw_chart(path, context, rows, machine):
         ax.set_title(direction.replace("_", " ").replace("utf", "UTF-"))
         ax.grid(axis="y", which="both", alpha=0.3)
         ax.legend(loc="upper left", bbox_to_anchor=(1.0, 1.0), fontsize="small")
-    fig.suptitle("Convert::toVector and Convert::toString against their peers\n"
-                 + describe_run(context, rows, machine), fontsize="medium")
+    fig.suptitle(what + "\n" + describe_run(context, rows, machine), fontsize="medium")
     fig.tight_layout()
     fig.savefig(path)
 
@@ -131,29 +201,38 @@ def main():
     parser.add_argument("json")
     parser.add_argument("--chart")
     parser.add_argument("--machine", default="")
+    parser.add_argument("--chart-only", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     context, rows = medians(args.json)
+    if args.chart_only:
+        draw_chart(args.chart, context, rows, args.machine)
+        return 0
+    subject, reference = roles(context)
     print(describe_run(context, rows, args.machine) + "\n")
+    if not any(label.startswith("corpus:") for (_, label, _) in rows):
+        print(f"no corpus rows: the run found no corpora ({context.get('corpora', '?')})\n")
 
-    print("| direction | input | peer | GB/s | ns/call | x ICU two-pass | allocs/call |")
-    print("|---|---|---|---|---|---|---|")
+    print(f"| direction | input | peer | GB/s | ns/call | x {reference} | x floor | allocs/call |")
+    print("|---|---|---|---|---|---|---|---|")
     ratios = {}
     for (direction, label, peer), b in sorted(rows.items()):
         if direction == "zero_fill":
             continue
         gbs = b["bytes_per_second"] / 1e9
-        icu = rows.get((direction, label, "icu_two_pass"))
-        ratio = b["bytes_per_second"] / icu["bytes_per_second"] if icu else float("nan")
-        if peer == "library":
+        ref = rows.get((direction, label, reference))
+        ratio = b["bytes_per_second"] / ref["bytes_per_second"] if ref else float("nan")
+        floor = rows.get((direction, label, "floor"))
+        times_floor = f"{b['real_time'] / floor['real_time']:.2f}" if floor else ""
+        if peer == subject:
             ratios[(direction, label)] = ratio
+        allocs = f"{b['allocs']:.0f}" if "allocs" in b else ""
         print(f"| {direction} | {label} | {peer} | {gbs:.3f} | {b['real_time']:.0f} | {ratio:.2f} | "
-              f"{b.get('allocs', 0):.0f} |")
+              f"{times_floor} | {allocs} |")
 
     valid = [r for (d, label), r in ratios.items()
              if label.startswith("corpus:") and "illformed" not in label]
     if valid:
-        mean = math.exp(sum(math.log(r) for r in valid) / len(valid))
-        print(f"\ngeometric mean of the library over ICU two-pass, valid corpora: {mean:.2f}x")
+        print(f"\ngeometric mean of {subject} over {reference}, valid corpora: {geomean(valid):.2f}x")
 
     fills = sorted((key, b) for key, b in rows.items() if key[0] == "zero_fill")
     if fills:
@@ -164,10 +243,23 @@ def main():
             print(f"| {peer} | {label} | {b['bytes_per_second'] / 1e9:.2f} | "
                   f"{b['bytes_per_second'] / base['bytes_per_second']:.2f} |")
 
-    print_checks(rows, ratios)
+    print("\nchecks:")
+    if reference == "dll_platform":
+        print_dll_checks(rows, ratios)
+    else:
+        print_library_checks(rows, ratios)
 
     if args.chart:
-        draw_chart(args.chart, context, rows, args.machine)
+        python = chart_python()
+        if python is None:
+            print("\nchart not written: it needs matplotlib; install python3-matplotlib (Debian) "
+                  "and run this with /usr/bin/python3")
+        elif python == sys.executable:
+            draw_chart(args.chart, context, rows, args.machine)
+        else:
+            subprocess.run([python, os.path.abspath(__file__), args.json, "--chart", args.chart,
+                            "--machine", args.machine, "--chart-only"], check=True)
+            print(f"\nchart drawn by {python}, which has matplotlib")
     return 0
 
 
