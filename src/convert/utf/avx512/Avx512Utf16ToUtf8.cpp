@@ -479,68 +479,16 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
     }
 }
 
-// Converts the block at p, one with surrogates or one of the text's last,
-// and moves p and out past it; false where the output has no space for it.
-// `carriedLow` says whether the block's first unit is the low half of a
-// pair begun in the block before, and is set for the next block; `fast`
-// is cleared where the next block is likely to have surrogates too.
-VDI_AVX512_INLINE bool convertBlock(const char16_t*& p, const char16_t* end, unsigned char*& out,
-                                    const unsigned char* outEnd, std::uint32_t& carriedLow,
-                                    bool& fast) noexcept {
-    prefetch(p, out);
+// Converts a block with surrogates, `nonAscii` and `wide` its masks from
+// U+0080 and from U+0800, and moves p and out past it; false where the
+// output has no space for it. `carriedLow` says whether the block's first
+// unit is the low half of a pair begun in the block before, and is set for
+// the next block.
+VDI_AVX512_INLINE bool convertSurrogates(Block& block, const char16_t*& p, unsigned char*& out,
+                                         const unsigned char* outEnd, std::uint32_t nonAscii,
+                                         std::uint32_t wide, std::uint32_t& carriedLow) noexcept {
     const auto space = static_cast<std::size_t>(outEnd - out);
-    // A block writes at most 128 bytes, its whole stores included.
-    const bool wholeStores = space >= 128;
-    Block block = load(p, end);
-    const std::uint32_t nonAscii = atLeast(block.units, 0x80);
-    if (nonAscii == 0) {
-        // ASCII: 64 units a step where the next 32 are ASCII too.
-        if (end - p > 64 && space >= 64) {
-            const __m512i next = _mm512_loadu_si512(p + 32);
-            if (atLeast(next, 0x80) == 0) {
-                narrowSixtyFour(block.units, next, out);
-                p += 64;
-                out += 64;
-                carriedLow = 0;
-                return true;
-            }
-        }
-        if (space < block.count) {
-            return false;
-        }
-        storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(block.units)), block.count);
-        out += block.count;
-        p += block.count;
-        carriedLow = 0;
-        return true;
-    }
-    const std::uint32_t wide = atLeast(block.units, 0x800);
-    if (wide == 0) {
-        if (space < block.count + popcount(nonAscii)) {
-            return false;
-        }
-        out += encodeTwoByte(block, nonAscii, out, wholeStores);
-        p += block.count;
-        carriedLow = 0;
-        return true;
-    }
-    const std::uint32_t anySurrogate = anySurrogates(block.units);
-    if (wide == ~std::uint32_t{0} && anySurrogate == 0 && space >= 96) {
-        encodeThreeByteOnly(block.units, out);
-        out += 96;
-        p += kBlock;
-        carriedLow = 0;
-        return true;
-    }
-    if (anySurrogate == 0) {
-        if (space < block.count + popcount(nonAscii) + popcount(wide)) {
-            return false;
-        }
-        out += encodeBmp(block, nonAscii, wide, out, wholeStores);
-        p += block.count;
-        return true;
-    }
-    fast = false;
+    const bool wholeStores = space >= 128;  // a block writes at most 128 bytes
     loadNext(block, p);
     const Classes classes = classify(block, carriedLow);
     if ((classes.pairHigh | classes.pairLow) == 0) {
@@ -644,8 +592,63 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
                 break;
             }
         }
+        // A block with surrogate pairs, or one of the last.
         fast = true;
-        if (!convertBlock(p, end, out, outEnd, carriedLow, fast)) {
+        prefetch(p, out);
+        const auto space = static_cast<std::size_t>(outEnd - out);
+        // A block writes at most 128 bytes, its whole stores included.
+        const bool wholeStores = space >= 128;
+        Block block = load(p, end);
+        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
+        if (nonAscii == 0) {
+            // ASCII: 64 units a step where the next 32 are ASCII too.
+            if (end - p > 64 && space >= 64) {
+                const __m512i next = _mm512_loadu_si512(p + 32);
+                if (atLeast(next, 0x80) == 0) {
+                    narrowSixtyFour(block.units, next, out);
+                    p += 64;
+                    out += 64;
+                    carriedLow = 0;
+                    continue;
+                }
+            }
+            if (space < block.count) {
+                return 0;
+            }
+            storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(block.units)), block.count);
+            out += block.count;
+            p += block.count;
+            carriedLow = 0;
+            continue;
+        }
+        const std::uint32_t wide = atLeast(block.units, 0x800);
+        if (wide == 0) {
+            if (space < block.count + popcount(nonAscii)) {
+                return 0;
+            }
+            out += encodeTwoByte(block, nonAscii, out, wholeStores);
+            p += block.count;
+            carriedLow = 0;
+            continue;
+        }
+        const std::uint32_t anySurrogate = anySurrogates(block.units);
+        if (wide == ~std::uint32_t{0} && anySurrogate == 0 && space >= 96) {
+            encodeThreeByteOnly(block.units, out);
+            out += 96;
+            p += kBlock;
+            carriedLow = 0;
+            continue;
+        }
+        if (anySurrogate == 0) {
+            if (space < block.count + popcount(nonAscii) + popcount(wide)) {
+                return 0;
+            }
+            out += encodeBmp(block, nonAscii, wide, out, wholeStores);
+            p += block.count;
+            continue;
+        }
+        fast = false;
+        if (!convertSurrogates(block, p, out, outEnd, nonAscii, wide, carriedLow)) {
             return 0;
         }
     }

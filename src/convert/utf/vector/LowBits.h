@@ -7,7 +7,7 @@
 namespace vdi::utf {
 
 // Bits 0 to n - 1, for n up to 64.
-inline std::uint64_t lowBits(std::size_t n) noexcept {
+inline __attribute__((always_inline)) std::uint64_t lowBits(std::size_t n) noexcept {
     return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
 }
 
