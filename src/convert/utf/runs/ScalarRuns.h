@@ -12,10 +12,20 @@
 
 namespace vdi::utf {
 
-// Eight bytes or four code units at a time.
+// Sixteen bytes or eight code units at a time, in two words, then one word
+// and one unit at a time where a run ends.
 struct ScalarRuns {
     static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
         std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            std::uint64_t first;
+            std::uint64_t second;
+            std::memcpy(&first, p + i, 8);
+            std::memcpy(&second, p + i + 8, 8);
+            if (((first | second) & 0x8080808080808080u) != 0) {
+                break;
+            }
+        }
         for (; i + 8 <= n; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);
@@ -58,6 +68,15 @@ struct ScalarRuns {
 
     static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
         std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t first;
+            std::uint64_t second;
+            std::memcpy(&first, p + i, 8);
+            std::memcpy(&second, p + i + 4, 8);
+            if (((first | second) & 0xFF80FF80FF80FF80u) != 0) {
+                break;
+            }
+        }
         for (; i + 4 <= n; i += 4) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);
