@@ -30,5 +30,22 @@ install(FILES "${PROJECT_BINARY_DIR}/VdiInteropConfig.cmake"
   cmake/FindTQX.cmake cmake/FindATL.cmake cmake/FindIWcfBridge.cmake
   DESTINATION ${vdi_config_dir})
 
+# The .pc file finds the prefix from its own folder, as many levels up as
+# the libdir is deep (lib/, lib64/, lib/x86_64-linux-gnu/ ...), so that the
+# installed tree may move, and be read under a sysroot or DESTDIR.
+set(vdi_pc_dir "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(VDI_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  string(REGEX REPLACE "[^/]+" ".." vdi_pc_up "${vdi_pc_dir}")
+  set(VDI_PC_PREFIX "\${pcfiledir}/${vdi_pc_up}")
+endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(VDI_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(VDI_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
 configure_file(cmake/vdiinterop.pc.in "${PROJECT_BINARY_DIR}/vdiinterop.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/vdiinterop.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES "${PROJECT_BINARY_DIR}/vdiinterop.pc" DESTINATION ${vdi_pc_dir})

@@ -6,6 +6,25 @@
 #
 # Sets VDI_HAVE_MEMORY_MESSAGE: whether the framework has the stand-ins'
 # in-memory message, which some tests and the example use.
+# The roots as paths, once, where they enter: a relative one given on the
+# command line is taken from the folder cmake was started in and made
+# absolute, so that it means the same in the consumer projects that the
+# tests configure in other folders.
+set(TQX_ROOT "" CACHE PATH "The agent framework's installation prefix")
+set(ATL_ROOT "" CACHE PATH "The folder of ATL's headers (atlstr.h), or its prefix")
+set(IWCFBRIDGE_ROOT "" CACHE PATH "The folder of the bridge's headers (IWcfBridge.h), or its prefix")
+foreach(root TQX_ROOT ATL_ROOT IWCFBRIDGE_ROOT)
+  if(${root} AND NOT IS_ABSOLUTE "${${root}}")
+    # Given as a plain variable or with another type: from the build folder.
+    get_filename_component(absolute "${${root}}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+    get_property(doc CACHE ${root} PROPERTY HELPSTRING)
+    set(${root} "${absolute}" CACHE PATH "${doc}" FORCE)
+  endif()
+  if(${root} AND CMAKE_CROSSCOMPILING)
+    list(APPEND CMAKE_FIND_ROOT_PATH "${${root}}")
+  endif()
+endforeach()
+
 if(VDI_USE_STANDINS)
   if(TARGET TQX::TQXCore AND TARGET TQX::TQXFunctionalityCore AND TARGET ATL::ATL
      AND TARGET IWcfBridge::IWcfBridge)

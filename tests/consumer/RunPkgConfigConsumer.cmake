@@ -1,0 +1,58 @@
+# Installs the library under a DESTDIR with the prefix /usr, in two layouts
+# (the build tree's own libdir, and a fresh configuration for /usr, which on
+# Debian puts the library in lib/<multiarch>/), then compiles and runs the
+# consumer program with what pkg-config says, told the sysroot, as a
+# distribution's build would. The outside components are our stand-ins,
+# installed into a prefix of their own.
+#   cmake -DBUILD_DIR=<build tree> -DPROJECT_DIR=<this project> -DWORK_DIR=<scratch>
+#         -DCONSUMER=<main.cpp> -DSTANDINS_DIR=<external/> -DCXX=<compiler>
+#         -DPKG_CONFIG=<pkg-config> -P RunPkgConfigConsumer.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(failed)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed: ${command}\n${out}")
+  endif()
+endfunction()
+
+set(components "${WORK_DIR}/components")
+run(${CMAKE_COMMAND} -S "${STANDINS_DIR}" -B "${WORK_DIR}/standins" -DCMAKE_CXX_COMPILER=${CXX})
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/standins" -j 4)
+run(${CMAKE_COMMAND} --install "${WORK_DIR}/standins" --prefix "${components}")
+
+set(multiarch "${WORK_DIR}/usr-build")
+run(${CMAKE_COMMAND} -S "${PROJECT_DIR}" -B "${multiarch}" -DCMAKE_CXX_COMPILER=${CXX}
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVDI_INTEROP_BUILD_TESTS=OFF
+  -DVDI_INTEROP_BUILD_EXAMPLES=OFF)
+run(${CMAKE_COMMAND} --build "${multiarch}" --target vdiinterop -j 4)
+
+foreach(layout IN ITEMS build usr)
+  if(layout STREQUAL "build")
+    set(tree "${BUILD_DIR}")
+  else()
+    set(tree "${multiarch}")
+  endif()
+  set(root "${WORK_DIR}/root-${layout}")
+  run(${CMAKE_COMMAND} -E env "DESTDIR=${root}" ${CMAKE_COMMAND} --install "${tree}" --prefix /usr)
+  file(GLOB_RECURSE pc "${root}/*/vdiinterop.pc")
+  if(NOT pc)
+    message(FATAL_ERROR "${layout}: no vdiinterop.pc installed under ${root}")
+  endif()
+  get_filename_component(pc_dir "${pc}" DIRECTORY)
+  file(RELATIVE_PATH libdir "${root}/usr" "${pc_dir}/..")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pc_dir}"
+      "PKG_CONFIG_SYSROOT_DIR=${root}" ${PKG_CONFIG} --cflags --libs vdiinterop
+    OUTPUT_VARIABLE flags RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed)
+    message(FATAL_ERROR "${layout}: pkg-config failed on ${pc}")
+  endif()
+  message(STATUS "${layout} layout (libdir ${libdir}): pkg-config --cflags --libs: ${flags}")
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(program "${WORK_DIR}/consumer-${layout}")
+  run(${CXX} -std=c++17 "${CONSUMER}" ${flags} "-I${components}/include" "-L${components}/lib"
+    -lTQXFunctionalityCore -lTQXCore -o "${program}")
+  run(${CMAKE_COMMAND} -E env
+    "LD_LIBRARY_PATH=${root}/usr/${libdir}:${components}/lib:$ENV{LD_LIBRARY_PATH}" "${program}")
+endforeach()
