@@ -116,6 +116,10 @@ std::vector<Text> loadCorpora(std::string& source) {
         }
         texts.push_back(std::move(text));
     }
+    if (texts.empty()) {
+        source = "generated text: no corpora (*.utf8.txt) in " + dir.string();
+        return generated();
+    }
     std::sort(texts.begin(), texts.end(),
               [](const Text& a, const Text& b) { return a.name < b.name; });
     return texts;

@@ -47,6 +47,7 @@ TEST_F(Seam, ToVectorMeasuresThenConvertsTheTextAndItsTerminator) {
         EXPECT_EQ(call.srcCount, 5);
     }
     EXPECT_FALSE(calls()[0].hasOutput);
+    EXPECT_EQ(calls()[0].dstSize, 0);  // the measuring call: no output and no size
     EXPECT_TRUE(calls()[1].hasOutput);
     EXPECT_EQ(calls()[1].dstSize, 4);
 }

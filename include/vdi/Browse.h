@@ -3,10 +3,14 @@
 //
 // A caller default-constructs a record, applies the record's Reader to the
 // request's message iterator and the record, and uses the members when the
-// status is 0. Readers reset nothing before reading: a member handed to a
-// failed read holds what the iterator left in it, and a member never reached
-// keeps its value. Nothing is caught: an iterator's exception, or
-// std::bad_alloc, reaches the caller.
+// status is 0. A Reader only reads the message (through its iterator's
+// const operations) and writes the record; its status is the framework's
+// (0 for success, the iterator's own code otherwise), or -1 where Paging's
+// first read fails. Readers reset nothing before reading: a member handed to
+// a failed read holds what the iterator left in it, and a member never
+// reached keeps its value. Nothing is caught: an iterator's exception, or
+// std::bad_alloc, reaches the caller. Readers and records keep no state of
+// their own: any number may run at once on distinct records.
 #pragma once
 
 #include <vdi/export.h>
@@ -23,6 +27,7 @@ struct Paging {
     Paging(const Paging&) = default;
     VDIINTEROP_EXPORT Paging& operator=(const Paging& other);
 
+    // Both zero after default construction.
     std::int32_t value1087;  // the message element with tag 1087
     std::int32_t value1377;  // the message element with tag 1377
 
@@ -52,6 +57,7 @@ struct Sorting {
     VDIINTEROP_EXPORT Sorting& operator=(const Sorting& other);
     VDIINTEROP_EXPORT ~Sorting();
 
+    // false and empty after default construction.
     bool ascending;       // whether the message holds the element "ascending"
     std::string orderBy;  // the text of the element "order-by"
 

@@ -17,7 +17,12 @@ namespace TQX {
 
 int TQXGUIDBase::fromString(const char* text) {
     auto& script = vdi::test::frameworkScript();
-    script.parsed.emplace_back(text);
+    if (text == nullptr) {
+        ++script.nullTexts;
+        script.parsed.emplace_back();
+    } else {
+        script.parsed.emplace_back(text);
+    }
     if (script.throwOnParse) {
         throw vdi::test::FrameworkError("fromString");
     }

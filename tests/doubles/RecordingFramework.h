@@ -15,6 +15,7 @@ struct FrameworkError : std::runtime_error {
 
 struct FrameworkScript {
     std::vector<std::string> parsed;  // every text fromString received
+    int nullTexts = 0;                // fromString calls given a null pointer instead
     int parseStatus = 0;              // what fromString returns
     unsigned char parsedFill = 0xA5;  // fromString fills the identifier's bytes with this
     std::string formatted = "{framework text}";
