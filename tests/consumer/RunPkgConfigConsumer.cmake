@@ -5,8 +5,9 @@
 # distribution's build would. The outside components are our stand-ins,
 # installed into a prefix of their own.
 #   cmake -DBUILD_DIR=<build tree> -DPROJECT_DIR=<this project> -DWORK_DIR=<scratch>
-#         -DCONSUMER=<main.cpp> -DSTANDINS_DIR=<external/> -DCXX=<compiler>
-#         -DPKG_CONFIG=<pkg-config> -P RunPkgConfigConsumer.cmake
+#         -DCONSUMER=<main.cpp> -DSTANDINS_DIR=<external/> -DCC=<compiler> -DCXX=<compiler>
+#         -DPKG_CONFIG=<pkg-config> [-DC_FLAGS=...] [-DCXX_FLAGS=...] [-DEXE_LINKER_FLAGS=...]
+#         -P RunPkgConfigConsumer.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 function(run)
@@ -17,13 +18,20 @@ function(run)
   endif()
 endfunction()
 
+# The build's own compiler and flags (a sanitizer's among them) for every
+# part, the consumer too.
+set(tools "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${C_FLAGS}"
+  "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+  "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}" "-DCMAKE_SHARED_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
+separate_arguments(compile_flags UNIX_COMMAND "${CXX_FLAGS} ${EXE_LINKER_FLAGS}")
+
 set(components "${WORK_DIR}/components")
-run(${CMAKE_COMMAND} -S "${STANDINS_DIR}" -B "${WORK_DIR}/standins" -DCMAKE_CXX_COMPILER=${CXX})
+run(${CMAKE_COMMAND} -S "${STANDINS_DIR}" -B "${WORK_DIR}/standins" ${tools})
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/standins" -j 4)
 run(${CMAKE_COMMAND} --install "${WORK_DIR}/standins" --prefix "${components}")
 
 set(multiarch "${WORK_DIR}/usr-build")
-run(${CMAKE_COMMAND} -S "${PROJECT_DIR}" -B "${multiarch}" -DCMAKE_CXX_COMPILER=${CXX}
+run(${CMAKE_COMMAND} -S "${PROJECT_DIR}" -B "${multiarch}" ${tools}
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVDI_INTEROP_BUILD_TESTS=OFF
   -DVDI_INTEROP_BUILD_EXAMPLES=OFF)
 run(${CMAKE_COMMAND} --build "${multiarch}" --target vdiinterop -j 4)
@@ -51,7 +59,8 @@ foreach(layout IN ITEMS build usr)
   message(STATUS "${layout} layout (libdir ${libdir}): pkg-config --cflags --libs: ${flags}")
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(program "${WORK_DIR}/consumer-${layout}")
-  run(${CXX} -std=c++17 "${CONSUMER}" ${flags} "-I${components}/include" "-L${components}/lib"
+  run(${CXX} -std=c++17 ${compile_flags} "${CONSUMER}" ${flags} "-I${components}/include"
+    "-L${components}/lib"
     -lTQXFunctionalityCore -lTQXCore -o "${program}")
   run(${CMAKE_COMMAND} -E env
     "LD_LIBRARY_PATH=${root}/usr/${libdir}:${components}/lib:$ENV{LD_LIBRARY_PATH}" "${program}")
