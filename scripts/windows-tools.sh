@@ -20,6 +20,7 @@ start_wine() {
     export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$PWD/build/mingw/wineprefix"
     mkdir -p "$WINEPREFIX"
     trap 'wineserver -k 2>/dev/null || true' EXIT
-    wineserver -p
+    # A server already running for this prefix serves as well.
+    wineserver -p || true
     wineboot --init >"$WINEPREFIX/../wineboot.log" 2>&1 || true
 }
