@@ -11,6 +11,9 @@
 #include "CountingAllocator.h"
 #include "Peers.h"
 #include "Timing.h"
+#if defined(VDI_BENCH_SIMDUTF)
+#include "SimdutfPeer.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +130,26 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
             });
         });
     }
+#if defined(VDI_BENCH_SIMDUTF)
+    // simdutf's kernels, on the corpora and the short texts.
+    if (withPeers || label.rfind("short:", 0) == 0) {
+        namespace peer = vdi::bench::simdutf_peer;
+        for (const std::string& kernel : peer::kernels()) {
+            if (peer::toUtf16(kernel, utf8) != expected16 ||
+                peer::toUtf8(kernel, utf16) != expected8) {
+                std::fprintf(stderr, "%s: simdutf's %s kernel differs from ICU\n", label.c_str(),
+                             kernel.c_str());
+                return false;
+            }
+            add("utf8_to_utf16", label, "simdutf_" + kernel, [=](benchmark::State& s) {
+                timeIt(s, bytes8, [&] { return peer::toUtf16(kernel, utf8); });
+            });
+            add("utf16_to_utf8", label, "simdutf_" + kernel, [=](benchmark::State& s) {
+                timeIt(s, bytes16, [&] { return peer::toUtf8(kernel, utf16); });
+            });
+        }
+    }
+#endif
     if (!withPeers) {
         return true;
     }
@@ -237,7 +260,22 @@ void registerHostile(bool& ok) {
 
 }  // namespace
 
+// What the benchmark's first line says of simdutf.
+std::string simdutfLine() {
+#if defined(VDI_BENCH_SIMDUTF)
+    std::string kernels;
+    for (const std::string& kernel : vdi::bench::simdutf_peer::kernels()) {
+        kernels += (kernels.empty() ? "" : ", ") + kernel;
+    }
+    return std::string("simdutf ") + vdi::bench::simdutf_peer::version() +
+           ", kernels: " + (kernels.empty() ? "none this CPU runs" : kernels);
+#else
+    return "simdutf: left out (configure with -DVDI_BENCH_SIMDUTF_DIR=<simdutf checkout>)";
+#endif
+}
+
 int main(int argc, char** argv) {
+    std::fprintf(stderr, "%s\n", simdutfLine().c_str());
     std::string source;
     const std::vector<Text> corpora = vdi::bench::loadCorpora(source);
     std::fprintf(stderr, "corpora: %s\n", source.c_str());
@@ -264,6 +302,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::AddCustomContext("corpora", source);
+    benchmark::AddCustomContext("simdutf", simdutfLine());
     benchmark::AddCustomContext("kernel", vdi::utf::kernelInfo(vdi::utf::widestKernel()).name);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
