@@ -130,6 +130,45 @@ def print_dll_checks(rows, ratios):
             line(r >= 1.3, f"GUID text {d} at least 1.3x the platform's DLL ({r:.2f}x)")
 
 
+# Our kernels and the simdutf kernels of the same width.
+SIMDUTF_PAIRS = [("kernel_avx2", "simdutf_haswell"), ("kernel_avx512", "simdutf_icelake")]
+
+
+def simdutf_ratios(context, rows):
+    """Per corpus and direction: the library against simdutf's kernel of the
+    library's width, and each of our kernels against its simdutf peer."""
+    widest = {"avx2": "simdutf_haswell", "avx512": "simdutf_icelake"}.get(context.get("kernel"))
+    pairs = ([("library", widest)] if widest else []) + SIMDUTF_PAIRS
+    table = {}
+    for (d, label, peer), b in rows.items():
+        for ours, theirs in pairs:
+            if peer == ours and (d, label, theirs) in rows:
+                table[(d, label, ours, theirs)] = (
+                    b["bytes_per_second"] / rows[(d, label, theirs)]["bytes_per_second"])
+    return table
+
+
+def print_simdutf(context, rows):
+    table = simdutf_ratios(context, rows)
+    if not table:
+        return
+    print(f"\nagainst simdutf ({context.get('simdutf', '?')}):\n")
+    pairs = sorted({(ours, theirs) for (_, _, ours, theirs) in table})
+    print("| direction | input | " + " | ".join(f"{o} / {t}" for o, t in pairs) + " |")
+    print("|---|---|" + "---|" * len(pairs))
+    for d, label in sorted({(d, label) for (d, label, _, _) in table}):
+        cells = [f"{table[(d, label, o, t)]:.2f}" if (d, label, o, t) in table else "" for o, t in pairs]
+        print(f"| {d} | {label} | " + " | ".join(cells) + " |")
+    print("\nchecks against simdutf:")
+    for ours, theirs in pairs:
+        cells = [(r, d, label) for (d, label, o, t), r in table.items()
+                 if o == ours and t == theirs and label.startswith("corpus:")]
+        if cells:
+            worst = min(cells)
+            line(worst[0] >= 1, f"every corpus {ours} at least 1.0x {theirs} (lowest {worst[0]:.2f}x, "
+                 f"{worst[2]} {worst[1]}; geometric mean {geomean([c[0] for c in cells]):.2f}x)")
+
+
 def describe_run(context, rows, machine):
     """What the run did, from its own data: repetitions, machine, kernel, corpora."""
     repetitions = max((b.get("repetitions", 1) for b in rows.values()), default=1)
@@ -169,7 +208,8 @@ def draw_chart(path, context, rows, machine):
         peers = ["dll_own", "dll_platform", "platform", "floor"]
         what = "The 32-bit DLL's Convert::toVector and Convert::toString, our converter and the platform's"
     else:
-        peers = ["library", "icu_two_pass", "icu_one_pass", "iconv", "memcpy"]
+        peers = ["library", "simdutf_icelake", "simdutf_haswell", "icu_two_pass", "icu_one_pass",
+                 "iconv", "memcpy"]
         what = "Convert::toVector and Convert::toString against their peers"
     fig, axes = plt.subplots(2, 1, figsize=(13, 9))
     for ax, direction in zip(axes, DIRECTIONS):
@@ -248,6 +288,7 @@ def main():
         print_dll_checks(rows, ratios)
     else:
         print_library_checks(rows, ratios)
+    print_simdutf(context, rows)
 
     if args.chart:
         python = chart_python()
