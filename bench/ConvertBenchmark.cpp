@@ -9,6 +9,7 @@
 
 #include "Corpus.h"
 #include "CountingAllocator.h"
+#include "KernelRows.h"
 #include "Peers.h"
 #include "Timing.h"
 #if defined(VDI_BENCH_SIMDUTF)
@@ -37,7 +38,7 @@ using vdi::bench::add;
 
 // Times `convert` and reports input GB/s and heap allocations per call.
 template <typename Convert>
-void timeIt(benchmark::State& state, std::size_t inputBytes, Convert convert) {
+void timeIt(benchmark::State& state, std::size_t inputBytes, const Convert& convert) {
     const long before = vdi::bench::allocationsSoFar();
     vdi::bench::timeLoop(state, inputBytes, convert);
     const long allocations = vdi::bench::allocationsSoFar() - before;
@@ -153,29 +154,11 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
     if (!withPeers) {
         return true;
     }
-    // Each kernel this CPU runs, in the same two passes into an exact room.
-    for (const vdi::utf::KernelInfo& info : vdi::utf::kKernels) {
-        if (!vdi::utf::isSupported(info.kernel)) {
-            continue;
-        }
-        const vdi::utf::Kernel kernel = info.kernel;
-        add("utf8_to_utf16", label, std::string("kernel_") + info.name, [=](benchmark::State& s) {
-            timeIt(s, bytes8, [&] {
-                const std::size_t n = vdi::utf::utf16Length(utf8.data(), utf8.size() + 1, kernel);
-                std::u16string out(n, u'\0');
-                vdi::utf::utf8ToUtf16(utf8.data(), utf8.size() + 1, out.data(), n, kernel);
-                return out;
-            });
+    vdi::bench::addKernelRows(
+        utf8, utf16,
+        [&](const char* direction, const std::string& peer, std::size_t bytes, auto convert) {
+            add(direction, label, peer, [=](benchmark::State& s) { timeIt(s, bytes, convert); });
         });
-        add("utf16_to_utf8", label, std::string("kernel_") + info.name, [=](benchmark::State& s) {
-            timeIt(s, bytes16, [&] {
-                const std::size_t n = vdi::utf::utf8Length(utf16.data(), utf16.size() + 1, kernel);
-                std::string out(n, '\0');
-                vdi::utf::utf16ToUtf8(utf16.data(), utf16.size() + 1, out.data(), n, kernel);
-                return out;
-            });
-        });
-    }
     add("utf8_to_utf16", label, "icu_one_pass", [=](benchmark::State& s) {
         timeIt(s, bytes8, [&] { return vdi::bench::icuOnePassToUtf16(utf8); });
     });

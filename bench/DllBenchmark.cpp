@@ -12,6 +12,7 @@
 #include "utf/Utf.h"
 
 #include "Corpus.h"
+#include "KernelRows.h"
 #include "Timing.h"
 
 #include <benchmark/benchmark.h>
@@ -155,29 +156,11 @@ bool registerText(const std::string& label, const Text& text, const std::vector<
     add("utf16_to_utf8", label, "floor", [=](benchmark::State& s) {
         timeLoop(s, bytes16, [&] { return std::string(units8, '\0'); });
     });
-    const std::u16string utf16 = text.utf16;
-    for (const vdi::utf::KernelInfo& info : vdi::utf::kKernels) {
-        if (!vdi::utf::isSupported(info.kernel)) {
-            continue;
-        }
-        const vdi::utf::Kernel kernel = info.kernel;
-        add("utf8_to_utf16", label, std::string("kernel_") + info.name, [=](benchmark::State& s) {
-            timeLoop(s, bytes8, [&] {
-                const std::size_t n = vdi::utf::utf16Length(utf8.data(), utf8.size() + 1, kernel);
-                std::u16string out(n, u'\0');
-                vdi::utf::utf8ToUtf16(utf8.data(), utf8.size() + 1, out.data(), n, kernel);
-                return out;
-            });
+    vdi::bench::addKernelRows(
+        text.utf8, text.utf16,
+        [&](const char* direction, const std::string& peer, std::size_t bytes, auto convert) {
+            add(direction, label, peer, [=](benchmark::State& s) { timeLoop(s, bytes, convert); });
         });
-        add("utf16_to_utf8", label, std::string("kernel_") + info.name, [=](benchmark::State& s) {
-            timeLoop(s, bytes16, [&] {
-                const std::size_t n = vdi::utf::utf8Length(utf16.data(), utf16.size(), kernel);
-                std::string out(n, '\0');
-                vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out.data(), n, kernel);
-                return out;
-            });
-        });
-    }
     return true;
 }
 

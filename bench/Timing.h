@@ -12,7 +12,7 @@ namespace vdi::bench {
 // Times `convert`, a call that returns its result, and reports input bytes
 // a second.
 template <typename Convert>
-void timeLoop(benchmark::State& state, std::size_t inputBytes, Convert convert) {
+void timeLoop(benchmark::State& state, std::size_t inputBytes, const Convert& convert) {
     for (auto _ : state) {
         auto result = convert();
         benchmark::DoNotOptimize(result.data());

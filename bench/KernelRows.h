@@ -1,0 +1,44 @@
+// Each of our kernels that this CPU runs, timed in the two passes the
+// library makes: the text and its terminator measured, then converted into
+// a zero-filled result of exactly that size.
+#pragma once
+
+#include "utf/Utf.h"
+
+#include <cstddef>
+#include <string>
+
+namespace vdi::bench {
+
+inline std::u16string kernelToUtf16(const std::string& utf8, vdi::utf::Kernel kernel) {
+    const std::size_t n = vdi::utf::utf16Length(utf8.data(), utf8.size() + 1, kernel);
+    std::u16string out(n, u'\0');
+    vdi::utf::utf8ToUtf16(utf8.data(), utf8.size() + 1, out.data(), n, kernel);
+    return out;
+}
+
+inline std::string kernelToUtf8(const std::u16string& utf16, vdi::utf::Kernel kernel) {
+    const std::size_t n = vdi::utf::utf8Length(utf16.data(), utf16.size() + 1, kernel);
+    std::string out(n, '\0');
+    vdi::utf::utf16ToUtf8(utf16.data(), utf16.size() + 1, out.data(), n, kernel);
+    return out;
+}
+
+// Calls add(direction, peer, input bytes, convert) for each kernel and
+// direction, `convert` returning the result.
+template <typename Add>
+void addKernelRows(const std::string& utf8, const std::u16string& utf16, Add add) {
+    for (const vdi::utf::KernelInfo& info : vdi::utf::kKernels) {
+        if (!vdi::utf::isSupported(info.kernel)) {
+            continue;
+        }
+        const vdi::utf::Kernel kernel = info.kernel;
+        const std::string peer = std::string("kernel_") + info.name;
+        add("utf8_to_utf16", peer, utf8.size(),
+            [utf8, kernel] { return kernelToUtf16(utf8, kernel); });
+        add("utf16_to_utf8", peer, utf16.size() * 2,
+            [utf16, kernel] { return kernelToUtf8(utf16, kernel); });
+    }
+}
+
+}  // namespace vdi::bench
