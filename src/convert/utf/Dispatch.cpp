@@ -37,19 +37,22 @@ auto withKernel(Kernel kernel, Body body) noexcept {
 // kWideKernelShortest units; it finishes them, and takes shorter ones,
 // with the sequence-at-a-time loops over its Runs.
 template <typename K>
-inline constexpr bool kHasEntries = K::kBuilt&& K::kWide;
+inline constexpr bool kHasEntries = (K::kBuilt && K::kWide);
+
+bool runs(const KernelInfo& info) noexcept {
+    return info.built && cpu::runs(info.needs);
+}
 
 }  // namespace
 
 bool isSupported(Kernel kernel) noexcept {
-    const KernelInfo& info = kernelInfo(kernel);
-    return info.built && cpu::runs(info.needs);
+    return runs(kernelInfo(kernel));
 }
 
 Kernel widestKernel() noexcept {
     for (auto info = std::end(kKernels); info != std::begin(kKernels);) {
         --info;
-        if (info->built && cpu::runs(info->needs)) {
+        if (runs(*info)) {
             return info->kernel;
         }
     }
