@@ -370,6 +370,32 @@ VDI_AVX2_INLINE bool wellFormedAfter(const Chunk& chunk, __m256i before) noexcep
     return _mm256_testz_si256(found, found) != 0;
 }
 
+// Whether no byte of the chunk is E0 or above.
+VDI_AVX2_INLINE bool belowE0(const Chunk& chunk) noexcept {
+    const __m256i above = _mm256_set1_epi8(static_cast<char>(0xDF));
+    const __m256i from = _mm256_or_si256(_mm256_subs_epu8(chunk.low, above),
+                                         _mm256_subs_epu8(chunk.high, above));
+    return _mm256_testz_si256(from, from) != 0;
+}
+
+// Whether no byte of `bytes` from byte `first` on is E0 or above (no
+// sequence of three or four bytes that the end of `bytes` cuts).
+VDI_AVX2_INLINE bool belowE0(__m256i bytes, int first) noexcept {
+    const __m256i from = _mm256_subs_epu8(bytes, _mm256_set1_epi8(static_cast<char>(0xDF)));
+    const auto zero = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(from, _mm256_setzero_si256())));
+    return (~zero >> first) == 0;
+}
+
+// Whether a byte of the chunk is C0 or C1, which lead only overlong forms.
+VDI_AVX2_INLINE bool hasC0OrC1(const Chunk& chunk) noexcept {
+    const __m256i mask = _mm256_set1_epi8(static_cast<char>(0xFE));
+    const __m256i c0 = _mm256_set1_epi8(static_cast<char>(0xC0));
+    const __m256i found = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(chunk.low, mask), c0),
+                                          _mm256_cmpeq_epi8(_mm256_and_si256(chunk.high, mask), c0));
+    return _mm256_testz_si256(found, found) == 0;
+}
+
 // The measuring pass's path for well-formed text: chunks at fixed steps of
 // 64 bytes, so that no load waits on the chunk before. A sequence that a
 // chunk's end cuts is counted with its lead and judged with the next chunk,
@@ -387,6 +413,27 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
         // ASCII after an ASCII byte: no sequence wants more.
         if (isAscii(chunk) && _mm256_movemask_epi8(before) >= 0) {
             units += kChunk;
+            before = chunk.high;
+            continue;
+        }
+        // Text of one and two bytes after such text, as Cyrillic or Greek
+        // is: the structural check, a few comparisons where the lookups take
+        // many. Each continuation byte must follow a lead, each lead a
+        // continuation byte, and no lead may be C0 or C1. The chunk before
+        // may end in a lead of two bytes, which this chunk continues; one of
+        // C0 or C1 there, which the lookups leave to the byte after it, does
+        // not count as a lead, so that its continuation is a fault here.
+        if (belowE0(chunk) && belowE0(before, 29)) {
+            const std::uint64_t starts = sequenceStarts(chunk);
+            const std::uint64_t leads = starts & topBits(chunk.low, chunk.high);
+            const __m256i fromC2 = _mm256_cmpgt_epi8(before, _mm256_set1_epi8(-0x3F));
+            const std::uint64_t cutBefore =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(fromC2, before))) >>
+                31;
+            if (~starts != (leads << 1 | cutBefore) || hasC0OrC1(chunk)) {
+                break;
+            }
+            units += static_cast<std::size_t>(__builtin_popcountll(starts));
             before = chunk.high;
             continue;
         }
