@@ -355,9 +355,19 @@ VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
     for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
         prefetch(p);
         const __m512i input = _mm512_loadu_si512(p);
-        // ASCII after an ASCII byte: no sequence wants more.
+        // ASCII after an ASCII byte: no sequence wants more. Then two
+        // chunks a step while both are ASCII, as English text mostly is.
         if (_mm512_movepi8_mask(input) == 0 && p[-1] < 0x80) {
             units += kChunk;
+            for (; static_cast<std::size_t>(end - p) >= 3 * kChunk; p += 2 * kChunk) {
+                prefetch(p + kChunk);
+                const __m512i both = _mm512_or_si512(_mm512_loadu_si512(p + kChunk),
+                                                     _mm512_loadu_si512(p + 2 * kChunk));
+                if (_mm512_movepi8_mask(both) != 0) {
+                    break;
+                }
+                units += 2 * kChunk;
+            }
             continue;
         }
         if (faultBits(p, input, false) != 0) {
