@@ -274,11 +274,9 @@ int main(int argc, char** argv) {
             ok = registerText("size:" + std::to_string(size), sized(text, size), false) && ok;
         }
     }
-    const Text guid{"guid", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
-                    u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true};
-    const Text name{"desktop-name", "finance-desktop-0017", u"finance-desktop-0017", true};
-    ok = registerText("short:guid", guid, false) && ok;
-    ok = registerText("short:desktop-name", name, false) && ok;
+    for (const Text& text : vdi::bench::shortTexts()) {
+        ok = registerText(text.name, text, false) && ok;
+    }
     registerHostile(ok);
     registerZeroFill(std::size_t{1} << 19);
     if (!ok) {

@@ -125,4 +125,10 @@ std::vector<Text> loadCorpora(std::string& source) {
     return texts;
 }
 
+std::vector<Text> shortTexts() {
+    return {{"short:guid", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
+             u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true},
+            {"short:desktop-name", "finance-desktop-0017", u"finance-desktop-0017", true}};
+}
+
 }  // namespace vdi::bench

@@ -18,4 +18,8 @@ struct Text {
 // build time; an absent folder gives generated texts. `source` says which.
 std::vector<Text> loadCorpora(std::string& source);
 
+// The short texts of nearly every call: a GUID's text and a desktop name,
+// each labelled "short:<name>".
+std::vector<Text> shortTexts();
+
 }  // namespace vdi::bench

@@ -202,11 +202,9 @@ int main(int argc, char** argv) {
     for (const Text& text : corpora) {
         ok = registerText("corpus:" + text.name, text, dlls) && ok;
     }
-    const Text guid{"guid", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
-                    u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true};
-    const Text name{"desktop-name", "finance-desktop-0017", u"finance-desktop-0017", true};
-    ok = registerText("short:guid", guid, dlls) && ok;
-    ok = registerText("short:desktop-name", name, dlls) && ok;
+    for (const Text& text : vdi::bench::shortTexts()) {
+        ok = registerText(text.name, text, dlls) && ok;
+    }
     if (!ok) {
         return 1;
     }

@@ -33,12 +33,6 @@ auto withKernel(Kernel kernel, Body body) noexcept {
     return body(scalar::Kernel{});
 }
 
-// Whether a kernel has entries of its own, for texts of at least
-// kWideKernelShortest units; it finishes them, and takes shorter ones,
-// with the sequence-at-a-time loops over its Runs.
-template <typename K>
-inline constexpr bool kHasEntries = (K::kBuilt && K::kWide);
-
 bool runs(const KernelInfo& info) noexcept {
     return info.built && cpu::runs(info.needs);
 }

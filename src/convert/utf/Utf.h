@@ -32,6 +32,12 @@ namespace vdi::utf {
 // its files in the build.
 #define VDI_UTF_KERNELS(X) X(scalar) X(sse2) X(avx2) X(avx512)
 
+// Whether a kernel has entries of its own, for texts of at least
+// kWideKernelShortest units; it finishes them, and takes shorter ones,
+// with the sequence-at-a-time loops over its Runs.
+template <typename K>
+inline constexpr bool kHasEntries = (K::kBuilt && K::kWide);
+
 #define VDI_UTF_KERNEL_ENUM(name) name,
 enum class Kernel { VDI_UTF_KERNELS(VDI_UTF_KERNEL_ENUM) };
 #undef VDI_UTF_KERNEL_ENUM
@@ -48,7 +54,7 @@ struct KernelInfo {
 #define VDI_UTF_KERNEL_INFO(name)                              \
     {Kernel::name,          #name,                             \
      name::Kernel::kTarget, cpu::parse(name::Kernel::kTarget), \
-     name::Kernel::kBuilt,  name::Kernel::kBuilt && name::Kernel::kWide},
+     name::Kernel::kBuilt,  kHasEntries<name::Kernel>},
 inline constexpr KernelInfo kKernels[] = {VDI_UTF_KERNELS(VDI_UTF_KERNEL_INFO)};
 #undef VDI_UTF_KERNEL_INFO
 

@@ -15,21 +15,27 @@ namespace vdi::utf {
 // Sixteen bytes or eight code units at a time, in two words, then one word
 // and one unit at a time where a run ends.
 struct ScalarRuns {
-    static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
+    // How many of the n leading bytes or units are ASCII: a word holds eight
+    // bytes or four units, and kHigh marks what is not ASCII in each.
+    template <typename Unit>
+    static std::size_t asciiLength(const Unit* p, std::size_t n) noexcept {
+        constexpr std::size_t kWord = 8 / sizeof(Unit);
+        constexpr std::uint64_t kHigh =
+            sizeof(Unit) == 1 ? 0x8080808080808080u : 0xFF80FF80FF80FF80u;
         std::size_t i = 0;
-        for (; i + 16 <= n; i += 16) {
+        for (; i + 2 * kWord <= n; i += 2 * kWord) {
             std::uint64_t first;
             std::uint64_t second;
             std::memcpy(&first, p + i, 8);
-            std::memcpy(&second, p + i + 8, 8);
-            if (((first | second) & 0x8080808080808080u) != 0) {
+            std::memcpy(&second, p + i + kWord, 8);
+            if (((first | second) & kHigh) != 0) {
                 break;
             }
         }
-        for (; i + 8 <= n; i += 8) {
+        for (; i + kWord <= n; i += kWord) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080u) != 0) {
+            if ((word & kHigh) != 0) {
                 break;
             }
         }
@@ -64,30 +70,6 @@ struct ScalarRuns {
             zero |= p[i] == 0;
         }
         return !zero;
-    }
-
-    static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t first;
-            std::uint64_t second;
-            std::memcpy(&first, p + i, 8);
-            std::memcpy(&second, p + i + 4, 8);
-            if (((first | second) & 0xFF80FF80FF80FF80u) != 0) {
-                break;
-            }
-        }
-        for (; i + 4 <= n; i += 4) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0xFF80FF80FF80FF80u) != 0) {
-                break;
-            }
-        }
-        while (i < n && p[i] < 0x80) {
-            ++i;
-        }
-        return i;
     }
 
     static void widenAscii(const unsigned char* p, std::size_t n, char16_t* out) noexcept {
