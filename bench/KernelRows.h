@@ -1,19 +1,34 @@
-// Each of our kernels that this CPU runs, timed in the two passes the
-// library makes: the text and its terminator measured, then converted into
-// a zero-filled result of exactly that size.
+// Each of our kernels that this CPU runs, timed in the passes the library
+// makes: UTF-8 and its terminator counted for a capacity, then converted
+// into a zero-filled result of that size (measured and converted again
+// where it does not fit, the result cut where it is not filled); UTF-16
+// measured, then converted into a result of exactly that size.
 #pragma once
 
 #include "utf/Utf.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vdi::bench {
 
-inline std::u16string kernelToUtf16(const std::string& utf8, vdi::utf::Kernel kernel) {
-    const std::size_t n = vdi::utf::utf16Length(utf8.data(), utf8.size() + 1, kernel);
-    std::u16string out(n, u'\0');
-    vdi::utf::utf8ToUtf16(utf8.data(), utf8.size() + 1, out.data(), n, kernel);
+// Its result zero-filled as the library's is: a vector's zeros are one
+// memset, where a u16string's are a loop.
+inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Kernel kernel) {
+    const std::size_t size = utf8.size() + 1;
+    bool exact = true;
+    const std::size_t capacity = vdi::utf::utf16Capacity(utf8.data(), size, kernel, exact);
+    std::vector<char16_t> out(capacity);
+    const std::size_t written =
+        vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), capacity, kernel);
+    if (!exact && written == 0) {
+        const std::size_t n = vdi::utf::utf16Length(utf8.data(), size, kernel);
+        std::vector<char16_t>(n).swap(out);
+        vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), n, kernel);
+    } else if (written < capacity) {
+        out.resize(written);
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Every kernel of our own converter on the same input, read as UTF-8 and
 // as UTF-16: the same measurements and the same conversions, each written
-// exactly into its measured room, and never past a room too small.
+// exactly into its measured room, and never past a room too small; and
+// the capacity the library converts UTF-8 into, exact for well-formed text.
 #include "utf/Utf.h"
 
 #include "FuzzSupport.h"
@@ -29,6 +30,18 @@ std::u16string toUtf16(const std::string& text, Kernel kernel) {
         vdi::fuzz::require(shortRoom.back() == u'#', "a refused conversion stays in its room");
     }
     out.pop_back();
+    // The capacity the library converts into: the measured length where it
+    // is exact and where the text is well-formed, and either enough for the
+    // same result or refused.
+    bool exact = false;
+    const std::size_t capacity = vdi::utf::utf16Capacity(text.data(), text.size(), kernel, exact);
+    vdi::fuzz::require(!exact || capacity == measured, "an exact capacity is the measured length");
+    std::u16string into(capacity, u'#');
+    const std::size_t fitted =
+        vdi::utf::utf8ToUtf16(text.data(), text.size(), into.data(), capacity, kernel);
+    vdi::fuzz::require(fitted == (capacity >= measured ? measured : 0) &&
+                           into.compare(0, fitted, out, 0, fitted) == 0,
+                       "a conversion into the capacity gives the result or refuses it");
     return out;
 }
 
@@ -64,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string units = vdi::fuzz::unitsOf(data, size);
     const std::u16string utf16 = toUtf16(bytes, Kernel::scalar);
     const std::string utf8 = toUtf8(units, Kernel::scalar);
+    // Well-formed UTF-8 is what converts back to itself.
+    const bool wellFormed = toUtf8(utf16, Kernel::scalar) == bytes;
     for (const vdi::utf::KernelInfo& info : vdi::utf::kKernels) {
         const Kernel kernel = info.kernel;
         if (!vdi::utf::isSupported(kernel)) {
@@ -71,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         vdi::fuzz::require(toUtf16(bytes, kernel) == utf16,
                            "every kernel converts UTF-8 as the portable one does");
+        bool exact = false;
+        vdi::fuzz::require(!wellFormed || vdi::utf::utf16Capacity(bytes.data(), bytes.size(),
+                                                                  kernel, exact) == utf16.size(),
+                           "the capacity of well-formed text is its length");
         vdi::fuzz::require(toUtf8(units, kernel) == utf8,
                            "every kernel converts UTF-16 as the portable one does");
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,58 @@ TEST(ToVector, EndsWithExactlyOneTerminatorAndSizesExactly) {
     EXPECT_EQ(buffer.back(), WideChar{0});
     EXPECT_EQ(buffer.capacity(), buffer.size());
     EXPECT_EQ(Convert::toVector(std::string()).size(), 1u);
+}
+
+// Long texts reach a wide kernel, whose first count takes the text for
+// well-formed: text whose continuation bytes balance its leads but which is
+// ill-formed all the same takes more units than counted and is converted
+// again; one with a few faults the count sees converts into a little more
+// than counted; one that converts into far fewer units, or whose
+// continuation bytes far outnumber its leads, still comes back in a result
+// that holds little more than its units.
+TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
+    const auto repeated = [](const auto& piece, std::size_t times) {
+        std::decay_t<decltype(piece)> text;
+        for (std::size_t i = 0; i < times; ++i) {
+            text += piece;
+        }
+        return text;
+    };
+    const std::string e(repeated(std::string("\xC3\xA9"), 4000));
+    const std::u16string e16(4000, u'\u00E9');
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::u16string utf16;
+    } cases[] = {
+        {"balanced overlongs", repeated(std::string("prose\xE0\x80\xAF"), 500),
+         repeated(std::u16string(u"prose\uFFFD\uFFFD\uFFFD"), 500)},
+        {"one overlong at the end", e + "\xE0\x80\xAF", e16 + u"\uFFFD\uFFFD\uFFFD"},
+        {"lone leads",
+         repeated(std::string("\xC3\xA9t\xC3"
+                              "e "),
+                  500),
+         repeated(std::u16string(u"\u00E9t\uFFFDe "), 500)},
+        {"one lone continuation at the end", e + "\x80", e16 + u"\uFFFD"},
+        {"cut four-byte sequences", repeated(std::string("\xF0\x9F\x98x"), 1000),
+         repeated(std::u16string(u"\uFFFDx"), 1000)},
+        {"lone continuations", repeated(std::string("a\x80"), 2000),
+         repeated(std::u16string(u"a\uFFFD"), 2000)},
+    };
+    for (const auto& c : cases) {
+        const WideBuffer buffer = Convert::toVector(c.utf8);
+        EXPECT_LE(buffer.capacity(), buffer.size() + buffer.size() / 8 + 64) << c.what;
+        const std::u16string result = units(buffer);
+        if (!VDI_TEST_PLATFORM_CONVERTER) {
+            EXPECT_EQ(hex(result), hex(withTerminator(c.utf16))) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(result.empty()) << c.what;
+        EXPECT_EQ(result.find(u'\0'), result.size() - 1) << c.what;
+        EXPECT_EQ(hex(withoutReplacements(result)),
+                  hex(withoutReplacements(withTerminator(c.utf16))))
+            << c.what;
+    }
 }
 
 TEST(ToString, ConvertsExactly) {

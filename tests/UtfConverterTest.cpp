@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,60 @@ TEST_P(OwnConverter, LongTextsOfEachWidthMeasureAndConvertWhole) {
             << hex(utf8.substr(0, 3));
         EXPECT_TRUE(ownToUtf8(utf16, GetParam()) == utf8) << hex(utf8.substr(0, 3));
         EXPECT_TRUE(ownToUtf16(utf8, GetParam()) == utf16) << hex(utf8.substr(0, 3));
+    }
+}
+
+// The capacity the library converts into, where a kernel counts it: the
+// exact length of well-formed text of every width; for ill-formed text,
+// what its continuation bytes against its leads make of it, which a
+// conversion into it may find too few (then measured again), enough or
+// more; and texts far off balance measured at once. Each text spans
+// several of the count's blocks.
+TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
+    enum Against { fewer, same, more };
+    const struct {
+        const char* what;
+        std::string piece;
+        std::size_t times;
+        bool exact;
+        Against capacity;  // against the measured length
+    } cases[] = {
+        {"well-formed", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 1000, false, same},
+        {"balanced overlongs", "prose\xE0\x80\xAF", 1000, false, fewer},
+        {"encoded surrogates", "\xED\xA0\x80", 3000, false, fewer},
+        {"lone leads",
+         "\xC3\xA9t\xC3"
+         "e ",
+         1000, false, more},
+        {"cut four-byte sequences", "\xF0\x9F\x98x", 2000, false, more},
+        {"bytes never in UTF-8", "\xFF", 8000, false, same},
+        {"lone continuations", "\x80", 8000, true, same},
+        {"ASCII and lone continuations", "a\x80", 4000, true, same},
+    };
+    const bool counts = vdi::utf::kernelInfo(GetParam()).wide;
+    for (const auto& c : cases) {
+        std::string utf8;
+        for (std::size_t i = 0; i < c.times; ++i) {
+            utf8 += c.piece;
+        }
+        const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
+        bool exact = false;
+        const std::size_t capacity =
+            vdi::utf::utf16Capacity(utf8.data(), utf8.size(), GetParam(), exact);
+        if (!counts) {
+            EXPECT_TRUE(exact) << c.what;
+            EXPECT_EQ(capacity, measured) << c.what;
+            continue;
+        }
+        EXPECT_EQ(exact, c.exact) << c.what;
+        EXPECT_EQ(capacity < measured    ? fewer
+                  : capacity == measured ? same
+                                         : more,
+                  c.capacity)
+            << c.what << ": " << capacity << " for " << measured;
+        EXPECT_LE(capacity, c.exact ? measured : std::max(measured, utf8.size()) + utf8.size() / 8)
+            << c.what;
+        ownToUtf16(utf8, GetParam());  // converts into it as it says
     }
 }
 

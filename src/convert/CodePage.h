@@ -19,5 +19,10 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
 // it did not look, as the platform's converter does not.
 int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept;
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept;
+// A capacity to convert src into: what utf8ToWide gives given no output,
+// where it sets `exact`; else one that well-formed text fills exactly and
+// ill-formed text may fill in part or, rarely, not fit in, when a
+// conversion into it returns 0.
+int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept;
 
 }  // namespace vdi::detail

@@ -18,4 +18,10 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
     return ::MultiByteToWideChar(CP_UTF8, 0, src, srcCount, dst, dstSize);
 }
 
+// The platform's converter has no cheaper count than its exact one.
+int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
+    exact = true;
+    return utf8ToWide(src, srcCount, nullptr, 0);
+}
+
 }  // namespace vdi::detail

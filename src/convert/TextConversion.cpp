@@ -50,12 +50,32 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
     const int count = countWithTerminator(length);
-    const int measured = count > 0 ? utf8ToWide(text, count, nullptr, 0) : 0;
-    WideBuffer result(measured > 0 ? static_cast<std::size_t>(measured) : 1);
-    if (measured <= 0) {
+    // The capacity is found faster than the exact count, as the conversion
+    // validates anyway; it is exact for well-formed text.
+    bool exact = true;
+    int capacity = count > 0 ? capacityUtf8ToWide(text, count, exact) : 0;
+    WideBuffer result(capacity > 0 ? static_cast<std::size_t>(capacity) : 1);
+    if (capacity <= 0) {
         return result;  // just the terminator
     }
-    utf8ToWide(text, count, result.data(), measured);
+    const int written = utf8ToWide(text, count, result.data(), capacity);
+    if (!exact && written == 0) {
+        // Ill-formed text that did not fit: measured, and converted again.
+        capacity = utf8ToWide(text, count, nullptr, 0);
+        WideBuffer(capacity > 0 ? static_cast<std::size_t>(capacity) : 1).swap(result);
+        if (capacity <= 0) {
+            return result;
+        }
+        utf8ToWide(text, count, result.data(), capacity);
+    } else if (!exact && written < capacity) {
+        // Ill-formed text in fewer units: a result that would leave more
+        // than an eighth of its memory unused is copied into one of its size.
+        if (capacity - written > written / 8) {
+            WideBuffer(result.begin(), result.begin() + written).swap(result);
+        } else {
+            result.resize(static_cast<std::size_t>(written));
+        }
+    }
     if (result.back() != WideChar{0}) {
         // Some platform converters take an unfinished sequence at the end of
         // the text together with the terminator that follows it. The result

@@ -71,4 +71,13 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
         });
 }
 
+// As the platform's converter, through a measuring call, unless the script
+// puts the capacity off.
+int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
+    const int measured = utf8ToWide(src, srcCount, nullptr, 0);
+    const int offBy = test::codePageScript().capacityOffBy;
+    exact = offBy == 0;
+    return measured + offBy;
+}
+
 }  // namespace vdi::detail

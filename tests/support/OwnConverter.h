@@ -44,6 +44,12 @@ protected:
     }
 };
 
+inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel = utf::widestKernel());
+
+// Also checks the capacity that the library converts into: utf16Length
+// where it says it is exact, and where the text is well-formed (converts
+// back to itself); for any text, a conversion into it that gives the
+// measured result or refuses it.
 inline std::u16string ownToUtf16(const std::string& utf8,
                                  utf::Kernel kernel = utf::widestKernel()) {
     const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), kernel);
@@ -51,11 +57,23 @@ inline std::u16string ownToUtf16(const std::string& utf8,
     const std::size_t written =
         vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), measured, kernel);
     EXPECT_EQ(written, measured) << hex(utf8);
+
+    bool exact = false;
+    const std::size_t capacity = vdi::utf::utf16Capacity(utf8.data(), utf8.size(), kernel, exact);
+    if (exact || ownToUtf8(out, kernel) == utf8) {
+        EXPECT_EQ(capacity, measured) << hex(utf8);
+    }
+    std::u16string into(capacity, u'\0');
+    const std::size_t fitted =
+        vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), into.data(), capacity, kernel);
+    EXPECT_EQ(fitted, capacity >= measured ? measured : 0) << hex(utf8);
+    if (fitted == measured) {
+        EXPECT_TRUE(into.compare(0, measured, out) == 0) << hex(utf8);
+    }
     return out;
 }
 
-inline std::string ownToUtf8(const std::u16string& utf16,
-                             utf::Kernel kernel = utf::widestKernel()) {
+inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel) {
     const std::size_t measured = vdi::utf::utf8Length(utf16.data(), utf16.size(), kernel);
     std::string out(measured, '\0');
     const std::size_t written =

@@ -9,7 +9,10 @@
 #include "utf/sequence/Utf16Encoding.h"
 #include "utf/sequence/Utf8Decoding.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace vdi::utf {
 namespace {
@@ -64,6 +67,34 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
         }
         return measureUtf8<typename K::Runs>(p, p + size);
     });
+}
+
+std::size_t utf16Capacity(const char* src, std::size_t size, Kernel kernel, bool& exact) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(src);
+    const std::optional<counting::Count> count =
+        withKernel(kernel, [&](auto k) -> std::optional<counting::Count> {
+            using K = decltype(k);
+            if constexpr (kHasEntries<K>) {
+                if (size >= kWideKernelShortest) {
+                    return K::utf16Count(p, size);
+                }
+            }
+            return std::nullopt;
+        });
+    exact = !count.has_value();
+    if (count && count->tally() == 0) {
+        return count->units;
+    }
+    // Ill-formed text. A few faults take a few units more than counted, or
+    // fewer: a little over the count, and never more than a unit a byte,
+    // holds them. Many continuation bytes more than the leads call for take
+    // more than that, and are measured.
+    const std::size_t spare = count ? count->units / 32 + 64 : 0;
+    if (count && count->tally() <= static_cast<std::int64_t>(spare)) {
+        return std::min(count->units + spare, size);
+    }
+    exact = true;
+    return utf16Length(src, size, kernel);
 }
 
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,

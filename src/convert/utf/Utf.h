@@ -91,6 +91,14 @@ inline Kernel kernelFor(std::size_t units) noexcept {
 // nearly every identifier and name is, is measured or converted right here,
 // inline in the caller; any other text goes to kernelFor(its length).
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept;
+// A capacity to convert into, found faster than utf16Length where a wide
+// kernel takes the text, by counting it as if it were well-formed
+// (vector/Utf8Counting.h). It is exact for well-formed text. Ill-formed
+// text that the count shows to be so gets a few units over its count, which
+// a conversion into it may leave unused or, rarely, find too few; the rest
+// is measured. Sets `exact` where the capacity is utf16Length's: for texts
+// no wide kernel takes, and for those measured.
+std::size_t utf16Capacity(const char* src, std::size_t size, Kernel kernel, bool& exact) noexcept;
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept;
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept;
@@ -109,6 +117,13 @@ inline std::size_t utf16Length(const char* src, std::size_t size) noexcept {
         return size;
     }
     return utf16Length(src, size, kernelFor(size));
+}
+inline std::size_t utf16Capacity(const char* src, std::size_t size, bool& exact) noexcept {
+    if (BaselineRuns::isShortAscii(reinterpret_cast<const unsigned char*>(src), size)) {
+        exact = true;
+        return size;
+    }
+    return utf16Capacity(src, size, kernelFor(size), exact);
 }
 inline std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
                                std::size_t capacity) noexcept {

@@ -26,10 +26,12 @@
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Chunks.h"
+#include "utf/vector/Utf8Counting.h"
 #include "utf/vector/Utf8ValidationTables.h"
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vdi::utf::avx2 {
@@ -373,8 +375,8 @@ VDI_AVX2_INLINE bool wellFormedAfter(const Chunk& chunk, __m256i before) noexcep
 // Whether no byte of the chunk is E0 or above.
 VDI_AVX2_INLINE bool belowE0(const Chunk& chunk) noexcept {
     const __m256i above = _mm256_set1_epi8(static_cast<char>(0xDF));
-    const __m256i from = _mm256_or_si256(_mm256_subs_epu8(chunk.low, above),
-                                         _mm256_subs_epu8(chunk.high, above));
+    const __m256i from =
+        _mm256_or_si256(_mm256_subs_epu8(chunk.low, above), _mm256_subs_epu8(chunk.high, above));
     return _mm256_testz_si256(from, from) != 0;
 }
 
@@ -391,8 +393,9 @@ VDI_AVX2_INLINE bool belowE0(__m256i bytes, int first) noexcept {
 VDI_AVX2_INLINE bool hasC0OrC1(const Chunk& chunk) noexcept {
     const __m256i mask = _mm256_set1_epi8(static_cast<char>(0xFE));
     const __m256i c0 = _mm256_set1_epi8(static_cast<char>(0xC0));
-    const __m256i found = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(chunk.low, mask), c0),
-                                          _mm256_cmpeq_epi8(_mm256_and_si256(chunk.high, mask), c0));
+    const __m256i found =
+        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(chunk.low, mask), c0),
+                        _mm256_cmpeq_epi8(_mm256_and_si256(chunk.high, mask), c0));
     return _mm256_testz_si256(found, found) == 0;
 }
 
@@ -427,9 +430,9 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
             const std::uint64_t starts = sequenceStarts(chunk);
             const std::uint64_t leads = starts & topBits(chunk.low, chunk.high);
             const __m256i fromC2 = _mm256_cmpgt_epi8(before, _mm256_set1_epi8(-0x3F));
-            const std::uint64_t cutBefore =
-                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(fromC2, before))) >>
-                31;
+            const std::uint64_t cutBefore = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                                                _mm256_and_si256(fromC2, before))) >>
+                                            31;
             if (~starts != (leads << 1 | cutBefore) || hasC0OrC1(chunk)) {
                 break;
             }
@@ -487,6 +490,23 @@ VDI_AVX2_INLINE bool convertFaultyChunk(const unsigned char*& p, const Chunk& ch
     return true;
 }
 
+// The high nibble of each of the 32 bytes at p.
+VDI_AVX2_INLINE __m256i highNibbles(const unsigned char* p) noexcept {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
+}
+
+// The sum of the 32 bytes, through their sums of eight, each of which fits
+// in the low half of its 64-bit lane (read as 32-bit lanes, as 32-bit x86
+// has no 64-bit moves out of a vector).
+VDI_AVX2_INLINE std::size_t sumOfBytes(__m256i bytes) noexcept {
+    const __m256i eights = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
+    const __m128i pairs =
+        _mm_add_epi32(_mm256_castsi256_si128(eights), _mm256_extracti128_si256(eights, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(pairs)) +
+           static_cast<std::size_t>(_mm_extract_epi32(pairs, 2));
+}
+
 }  // namespace
 
 VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -519,6 +539,35 @@ VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t siz
                      : measureFaultyChunk(p, chunk);
     }
     return units + measureUtf8<Sse2Runs>(p, end);
+}
+
+VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {
+    const unsigned char* const end = p + size;
+    const __m256i unitsOf = table(counting::kUnits);
+    const __m256i tallyOf = table(counting::kTally);
+    counting::Count count;
+    // Two vectors a step, their lookups added in byte lanes for as many
+    // steps as the lanes hold, then summed.
+    constexpr std::size_t kStep = 64;
+    while (static_cast<std::size_t>(end - p) >= kStep) {
+        const std::size_t steps =
+            std::min(static_cast<std::size_t>(end - p) / kStep, counting::kLaneAdds / 2);
+        __m256i units = _mm256_setzero_si256();
+        __m256i tally = _mm256_setzero_si256();
+        for (std::size_t i = 0; i < steps; ++i, p += kStep) {
+            const __m256i first = highNibbles(p);
+            const __m256i second = highNibbles(p + 32);
+            units = _mm256_add_epi8(units, _mm256_add_epi8(_mm256_shuffle_epi8(unitsOf, first),
+                                                           _mm256_shuffle_epi8(unitsOf, second)));
+            tally = _mm256_add_epi8(tally, _mm256_add_epi8(_mm256_shuffle_epi8(tallyOf, first),
+                                                           _mm256_shuffle_epi8(tallyOf, second)));
+        }
+        count.units += sumOfBytes(units);
+        count.biasedTally += sumOfBytes(tally);
+        count.bytes += steps * kStep;
+    }
+    count.add(p, end);
+    return count;
 }
 
 VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,

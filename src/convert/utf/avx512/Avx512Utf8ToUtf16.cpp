@@ -24,10 +24,12 @@
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Chunks.h"
+#include "utf/vector/Utf8Counting.h"
 #include "utf/vector/Utf8ValidationTables.h"
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -40,8 +42,11 @@ using chunk::measureChunk;
 using chunk::stepPastFaults;
 using chunk::wellFormedBytes;
 
+// (The all-ones mask spares GCC 12's warning about the unmasked form's
+// undefined source; the instruction is the same.)
 VDI_AVX512_INLINE __m512i table(const std::uint8_t (&entries)[16]) noexcept {
-    return _mm512_broadcast_i32x4(
+    return _mm512_maskz_broadcast_i32x4(
+        0xFFFF,
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const void*>(entries))));
 }
 
@@ -444,6 +449,35 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
     }
 }
 
+// A table by high nibble spread over the 64 values of a byte's top six
+// bits, which VBMI's byte permute takes as its index and ignores the rest:
+// the bytes need only a shift to look up.
+constexpr std::array<std::uint8_t, 64> byTopSixBits(const std::uint8_t (&byNibble)[16]) {
+    std::array<std::uint8_t, 64> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i] = byNibble[i >> 2];
+    }
+    return entries;
+}
+alignas(64) constexpr std::array<std::uint8_t, 64> kUnitsByTopSix = byTopSixBits(counting::kUnits);
+alignas(64) constexpr std::array<std::uint8_t, 64> kTallyByTopSix = byTopSixBits(counting::kTally);
+
+// Each byte's top six bits in its low six (16-bit shifts move the bits of
+// the byte above into the top two, which the permute ignores).
+VDI_AVX512_INLINE __m512i topSixBits(__m512i bytes) noexcept {
+    return _mm512_srli_epi16(bytes, 2);
+}
+
+// The sum of the 64 bytes.
+VDI_AVX512_INLINE std::size_t sumOfBytes(__m512i bytes) noexcept {
+    const __m512i eights = _mm512_sad_epu8(bytes, _mm512_setzero_si512());
+    const __m256i quads =
+        _mm256_add_epi64(_mm512_castsi512_si256(eights), _mm512_extracti64x4_epi64(eights, 1));
+    const __m128i pairs =
+        _mm_add_epi64(_mm256_castsi256_si128(quads), _mm256_extracti128_si256(quads, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(pairs) + _mm_extract_epi64(pairs, 1));
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -474,6 +508,48 @@ VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t s
                       : measureFaultyChunk(p, input);
     }
     return units + measureUtf8<Sse2Runs>(p, end);
+}
+
+VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {
+    const unsigned char* const end = p + size;
+    const __m512i unitsOf = _mm512_load_si512(kUnitsByTopSix.data());
+    const __m512i tallyOf = _mm512_load_si512(kTallyByTopSix.data());
+    counting::Count count;
+    // Two chunks a step, their lookups added in byte lanes for as many
+    // steps as the lanes hold, then summed. The last bytes are loaded with
+    // masks, and the lanes past them look up nothing.
+    constexpr std::size_t kStep = 2 * kChunk;
+    while (p != end) {
+        const auto left = static_cast<std::size_t>(end - p);
+        const std::size_t steps = std::min(left / kStep, counting::kLaneAdds / 2);
+        __m512i units = _mm512_setzero_si512();
+        __m512i tally = _mm512_setzero_si512();
+        for (std::size_t i = 0; i < steps; ++i, p += kStep) {
+            const __m512i first = topSixBits(_mm512_loadu_si512(p));
+            const __m512i second = topSixBits(_mm512_loadu_si512(p + kChunk));
+            units =
+                _mm512_add_epi8(units, _mm512_add_epi8(_mm512_permutexvar_epi8(first, unitsOf),
+                                                       _mm512_permutexvar_epi8(second, unitsOf)));
+            tally =
+                _mm512_add_epi8(tally, _mm512_add_epi8(_mm512_permutexvar_epi8(first, tallyOf),
+                                                       _mm512_permutexvar_epi8(second, tallyOf)));
+        }
+        if (steps == 0) {
+            const std::uint64_t firstLanes = lowBits(left);
+            const std::uint64_t secondLanes = lowBits(left - std::min(left, kChunk));
+            const __m512i first = topSixBits(_mm512_maskz_loadu_epi8(firstLanes, p));
+            const __m512i second = topSixBits(_mm512_maskz_loadu_epi8(secondLanes, p + kChunk));
+            units = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, unitsOf),
+                                    _mm512_maskz_permutexvar_epi8(secondLanes, second, unitsOf));
+            tally = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, tallyOf),
+                                    _mm512_maskz_permutexvar_epi8(secondLanes, second, tallyOf));
+            p = end;
+        }
+        count.units += sumOfBytes(units);
+        count.biasedTally += sumOfBytes(tally);
+    }
+    count.bytes = size;
+    return count;
 }
 
 VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,

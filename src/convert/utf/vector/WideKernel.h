@@ -3,6 +3,7 @@
 #pragma once
 
 #include "utf/runs/RunsKernels.h"
+#include "utf/vector/Utf8Counting.h"
 
 #include <cstddef>
 
@@ -35,9 +36,11 @@ struct WideKernel {
 
 // A wide kernel's entries, declared in its struct Kernel and defined in its
 // file for each direction; called only with at least kWideKernelShortest
-// units. utf8Length also says whether no unit before the last is zero.
+// units. utf16Count is the counting pass of vector/Utf8Counting.h.
+// utf8Length also says whether no unit before the last is zero.
 #define VDI_UTF_WIDE_KERNEL_ENTRIES                                                            \
     static std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;       \
+    static counting::Count utf16Count(const unsigned char* src, std::size_t size) noexcept;    \
     static std::size_t utf8ToUtf16(const unsigned char* src, std::size_t size, char16_t* dst,  \
                                    std::size_t capacity) noexcept;                             \
     static std::size_t utf8Length(const char16_t* src, std::size_t count,                      \
