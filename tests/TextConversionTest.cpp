@@ -220,6 +220,45 @@ TEST(ToVector, UnfinishedSequenceAtTheEndKeepsOneFinalZero) {
     }
 }
 
+// Texts of every length on both sides of the short path's limit, all ASCII
+// or with one unit at every place that is zero, the last ASCII unit, or the
+// first and last units past ASCII: each converts as its parts do, in a
+// result of its size.
+TEST(ShortText, EveryLengthAndEveryOddUnitAnywhere) {
+    const struct {
+        char16_t unit;
+        const char* utf8;
+    } odd[] = {{u'\0', ""}, {u'\x7F', "\x7F"}, {u'\x80', "\xC2\x80"}, {u'\xFFFF', "\xEF\xBF\xBF"}};
+    for (std::size_t length = 0; length <= 70; ++length) {
+        const std::string ascii(length, 'k');
+        const std::u16string ascii16(length, u'k');
+        EXPECT_EQ(Convert::toString(wide(ascii16)), ascii) << length;
+        const WideBuffer plain = Convert::toVector(ascii);
+        EXPECT_EQ(units(plain), withTerminator(ascii16)) << length;
+        EXPECT_EQ(plain.capacity(), plain.size()) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& o : odd) {
+                std::u16string utf16 = ascii16;
+                utf16[at] = o.unit;
+                const std::string before(at, 'k');
+                const std::string after(length - at - 1, 'k');
+                // A zero unit ends the UTF-8 form; a zero byte is a unit of
+                // the UTF-16 one.
+                const std::string utf8 = o.unit == 0 ? before : before + o.utf8 + after;
+                const std::string result = Convert::toString(wide(utf16));
+                EXPECT_EQ(hex(result), hex(utf8)) << length << " " << at;
+                // At most the converted terminator's byte more.
+                EXPECT_LE(result.capacity(), std::max<std::size_t>(result.size() + 1, 15))
+                    << length;
+                const std::string utf8In =
+                    o.unit == 0 ? before + std::string(1, '\0') + after : before + o.utf8 + after;
+                EXPECT_EQ(hex(units(Convert::toVector(utf8In))), hex(withTerminator(utf16)))
+                    << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(ToString, DefaultConstructedStringGivesEmptyText) {
     EXPECT_EQ(Convert::toString(WideString()), "");
 }

@@ -11,6 +11,8 @@
 
 #include <vdi/WideString.h>
 
+#include <cstddef>
+
 namespace vdi::detail {
 
 int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexcept;
@@ -24,5 +26,13 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
 // ill-formed text may fill in part or, rarely, not fit in, when a
 // conversion into it returns 0.
 int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept;
+
+// Whether the converter takes text[0..length) unit for unit, so that the
+// caller may convert it by copying: our own does short ASCII text, as
+// nearly every identifier and name is; the platform's is called for every
+// text. The UTF-16 one also says how many units come before the first zero
+// unit, where the converted text ends.
+bool takesAsAscii(const char* text, std::size_t length) noexcept;
+bool takesAsAscii(const WideChar* text, std::size_t length, std::size_t& beforeZero) noexcept;
 
 }  // namespace vdi::detail

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <string>
 #include <type_traits>
 
 namespace vdi::detail {
@@ -77,6 +78,23 @@ int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
         return toCount(utf::utf16Length(src, count));
     }
     return toCount(units);
+}
+
+bool takesAsAscii(const char* text, std::size_t length) noexcept {
+    return utf::BaselineRuns::isShortAscii(reinterpret_cast<const unsigned char*>(text), length);
+}
+
+bool takesAsAscii(const WideChar* text, std::size_t length, std::size_t& beforeZero) noexcept {
+    const char16_t* const p = units(text);
+    if (utf::BaselineRuns::isShortAsciiWithoutZero(p, length)) {
+        beforeZero = length;
+        return true;
+    }
+    if (!utf::BaselineRuns::isShortAscii(p, length)) {
+        return false;
+    }
+    beforeZero = static_cast<std::size_t>(std::char_traits<char16_t>::find(p, length, 0) - p);
+    return true;
 }
 
 }  // namespace vdi::detail

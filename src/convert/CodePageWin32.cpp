@@ -24,4 +24,12 @@ int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
     return utf8ToWide(src, srcCount, nullptr, 0);
 }
 
+// The platform's converter is called for every text.
+bool takesAsAscii(const char*, std::size_t) noexcept {
+    return false;
+}
+bool takesAsAscii(const WideChar*, std::size_t, std::size_t&) noexcept {
+    return false;
+}
+
 }  // namespace vdi::detail

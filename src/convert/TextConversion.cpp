@@ -11,7 +11,20 @@ namespace vdi::detail {
 // Each function builds one named result and returns it on every path, so
 // that it is built in the caller's place rather than moved there.
 
-std::string utf8FromWide(const WideChar* text, std::size_t length) {
+namespace {
+
+// Short ASCII text that the converter takes unit for unit: its units
+// before the first zero, each copied as its byte.
+std::string narrowedAscii(const WideChar* text, std::size_t units) {
+    std::string result(units, '\0');
+    std::transform(text, text + units, result.begin(),
+                   [](WideChar unit) { return static_cast<char>(unit); });
+    return result;
+}
+
+// Not inlined into the short path, whose callers then save no registers
+// for it.
+__attribute__((noinline)) std::string convertedToUtf8(const WideChar* text, std::size_t length) {
     const int count = countWithTerminator(length);
     bool zeroFree = false;
     const int measured = count > 0 ? measureWideToUtf8(text, count, zeroFree) : 0;
@@ -48,7 +61,14 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     return result;
 }
 
-WideBuffer wideFromUtf8(const char* text, std::size_t length) {
+// Short ASCII text that the converter takes unit for unit, the terminator
+// too: each byte is its unit, widened as it is copied.
+WideBuffer widenedAscii(const char* text, std::size_t length) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    return WideBuffer(bytes, bytes + length + 1);
+}
+
+__attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size_t length) {
     const int count = countWithTerminator(length);
     // The capacity is found faster than the exact count, as the conversion
     // validates anyway; it is exact for well-formed text.
@@ -86,6 +106,18 @@ WideBuffer wideFromUtf8(const char* text, std::size_t length) {
         result.swap(terminated);
     }
     return result;
+}
+
+}  // namespace
+
+std::string utf8FromWide(const WideChar* text, std::size_t length) {
+    std::size_t beforeZero = 0;
+    return takesAsAscii(text, length, beforeZero) ? narrowedAscii(text, beforeZero)
+                                                  : convertedToUtf8(text, length);
+}
+
+WideBuffer wideFromUtf8(const char* text, std::size_t length) {
+    return takesAsAscii(text, length) ? widenedAscii(text, length) : convertedToWide(text, length);
 }
 
 }  // namespace vdi::detail

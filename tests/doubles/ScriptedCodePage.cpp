@@ -80,4 +80,12 @@ int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
     return measured + offBy;
 }
 
+// As the platform's converter: every text goes through the calls above.
+bool takesAsAscii(const char*, std::size_t) noexcept {
+    return false;
+}
+bool takesAsAscii(const WideChar*, std::size_t, std::size_t&) noexcept {
+    return false;
+}
+
 }  // namespace vdi::detail

@@ -92,12 +92,12 @@ inline Kernel kernelFor(std::size_t units) noexcept {
 // inline in the caller; any other text goes to kernelFor(its length).
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept;
 // A capacity to convert into, found faster than utf16Length where a wide
-// kernel takes the text, by counting it as if it were well-formed
-// (vector/Utf8Counting.h). It is exact for well-formed text. Ill-formed
-// text that the count shows to be so gets a few units over its count, which
-// a conversion into it may leave unused or, rarely, find too few; the rest
-// is measured. Sets `exact` where the capacity is utf16Length's: for texts
-// no wide kernel takes, and for those measured.
+// kernel takes the text: its count as if well-formed (vector/Utf8Counting.h),
+// exact for well-formed text. Text the count shows ill-formed gets a few
+// units over it, which its conversion may leave unused; ill-formed text the
+// count cannot tell may need more, and a conversion into it then returns 0.
+// Text far off balance, and texts no wide kernel takes, are measured, and
+// `exact` says so.
 std::size_t utf16Capacity(const char* src, std::size_t size, Kernel kernel, bool& exact) noexcept;
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept;

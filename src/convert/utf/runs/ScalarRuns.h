@@ -63,6 +63,19 @@ struct ScalarRuns {
         return all < 0x80;
     }
 
+    // Whether a text is short and all ASCII without a zero unit, in one
+    // pass: each unit less one is below 0x7F.
+    static bool isShortAsciiWithoutZero(const char16_t* p, std::size_t n) noexcept {
+        if (n >= kShortText) {
+            return false;
+        }
+        bool outside = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            outside |= static_cast<unsigned>(p[i]) - 1u >= 0x7Fu;
+        }
+        return !outside;
+    }
+
     // Whether none of the n units is zero.
     static bool zeroFree(const char16_t* p, std::size_t n) noexcept {
         bool zero = false;

@@ -69,6 +69,25 @@ struct Sse2Runs {
         return allAscii(all, p);
     }
 
+    // As ScalarRuns::isShortAsciiWithoutZero, the last block overlapping
+    // the one before; a zero unit less one wraps to 0xFFFF.
+    static bool isShortAsciiWithoutZero(const char16_t* p, std::size_t n) noexcept {
+        if (n >= ScalarRuns::kShortText) {
+            return false;
+        }
+        if (n < 8) {
+            return ScalarRuns::isShortAsciiWithoutZero(p, n);
+        }
+        const auto outside = [](const char16_t* at) {
+            return _mm_subs_epu16(_mm_sub_epi16(load(at), _mm_set1_epi16(1)), _mm_set1_epi16(0x7E));
+        };
+        __m128i all = outside(p + n - 8);
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            all = _mm_or_si128(all, outside(p + i));
+        }
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(all, _mm_setzero_si128())) == 0xFFFF;
+    }
+
     // As ScalarRuns::zeroFree, the last block overlapping the one before.
     static bool zeroFree(const char16_t* p, std::size_t n) noexcept {
         if (n < 8) {
