@@ -34,5 +34,7 @@ int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept;
 // unit, where the converted text ends.
 bool takesAsAscii(const char* text, std::size_t length) noexcept;
 bool takesAsAscii(const WideChar* text, std::size_t length, std::size_t& beforeZero) noexcept;
+// Copies n units of text that takesAsAscii takes, each as its byte.
+void narrowAscii(const WideChar* text, std::size_t n, char* out) noexcept;
 
 }  // namespace vdi::detail

@@ -97,4 +97,8 @@ bool takesAsAscii(const WideChar* text, std::size_t length, std::size_t& beforeZ
     return true;
 }
 
+void narrowAscii(const WideChar* text, std::size_t n, char* out) noexcept {
+    utf::BaselineRuns::narrowAscii(units(text), n, reinterpret_cast<unsigned char*>(out));
+}
+
 }  // namespace vdi::detail

@@ -31,5 +31,10 @@ bool takesAsAscii(const char*, std::size_t) noexcept {
 bool takesAsAscii(const WideChar*, std::size_t, std::size_t&) noexcept {
     return false;
 }
+void narrowAscii(const WideChar* text, std::size_t n, char* out) noexcept {
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = static_cast<char>(text[i]);
+    }
+}
 
 }  // namespace vdi::detail

@@ -17,8 +17,7 @@ namespace {
 // before the first zero, each copied as its byte.
 std::string narrowedAscii(const WideChar* text, std::size_t units) {
     std::string result(units, '\0');
-    std::transform(text, text + units, result.begin(),
-                   [](WideChar unit) { return static_cast<char>(unit); });
+    narrowAscii(text, units, result.data());
     return result;
 }
 
