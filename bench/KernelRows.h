@@ -1,8 +1,9 @@
 // Each of our kernels that this CPU runs, timed in the passes the library
 // makes: UTF-8 and its terminator counted for a capacity, then converted
 // into a zero-filled result of that size (measured and converted again
-// where it does not fit, the result cut where it is not filled); UTF-16
-// measured, then converted into a result of exactly that size.
+// where it does not fit, the result cut where it is not filled), or copied
+// where the count finds it all ASCII; UTF-16 measured, then converted into
+// a result of exactly that size.
 #pragma once
 
 #include "utf/Utf.h"
@@ -17,16 +18,19 @@ namespace vdi::bench {
 // memset, where a u16string's are a loop.
 inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Kernel kernel) {
     const std::size_t size = utf8.size() + 1;
-    bool exact = true;
-    const std::size_t capacity = vdi::utf::utf16Capacity(utf8.data(), size, kernel, exact);
-    std::vector<char16_t> out(capacity);
+    const vdi::utf::Capacity capacity = vdi::utf::utf16Capacity(utf8.data(), size, kernel);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (capacity.ascii) {
+        return std::vector<char16_t>(bytes, bytes + size);
+    }
+    std::vector<char16_t> out(capacity.units);
     const std::size_t written =
-        vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), capacity, kernel);
-    if (!exact && written == 0) {
+        vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), capacity.units, kernel);
+    if (!capacity.exact && written == 0) {
         const std::size_t n = vdi::utf::utf16Length(utf8.data(), size, kernel);
         std::vector<char16_t>(n).swap(out);
         vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), n, kernel);
-    } else if (written < capacity) {
+    } else if (written < capacity.units) {
         out.resize(written);
     }
     return out;

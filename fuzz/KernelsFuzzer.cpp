@@ -33,9 +33,10 @@ std::u16string toUtf16(const std::string& text, Kernel kernel) {
     // The capacity the library converts into: the measured length where it
     // is exact and where the text is well-formed, and either enough for the
     // same result or refused.
-    bool exact = false;
-    const std::size_t capacity = vdi::utf::utf16Capacity(text.data(), text.size(), kernel, exact);
+    const auto [capacity, exact, ascii] = vdi::utf::utf16Capacity(text.data(), text.size(), kernel);
     vdi::fuzz::require(!exact || capacity == measured, "an exact capacity is the measured length");
+    vdi::fuzz::require(!ascii || (exact && out == std::u16string(text.begin(), text.end())),
+                       "text said to be ASCII converts byte for unit");
     std::u16string into(capacity, u'#');
     const std::size_t fitted =
         vdi::utf::utf8ToUtf16(text.data(), text.size(), into.data(), capacity, kernel);
@@ -86,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         vdi::fuzz::require(toUtf16(bytes, kernel) == utf16,
                            "every kernel converts UTF-8 as the portable one does");
-        bool exact = false;
-        vdi::fuzz::require(!wellFormed || vdi::utf::utf16Capacity(bytes.data(), bytes.size(),
-                                                                  kernel, exact) == utf16.size(),
-                           "the capacity of well-formed text is its length");
+        vdi::fuzz::require(
+            !wellFormed ||
+                vdi::utf::utf16Capacity(bytes.data(), bytes.size(), kernel).units == utf16.size(),
+            "the capacity of well-formed text is its length");
         vdi::fuzz::require(toUtf8(units, kernel) == utf8,
                            "every kernel converts UTF-16 as the portable one does");
     }

@@ -132,18 +132,20 @@ TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
         std::size_t times;
         bool exact;
         Against capacity;  // against the measured length
+        bool ascii;
     } cases[] = {
-        {"well-formed", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 1000, false, same},
-        {"balanced overlongs", "prose\xE0\x80\xAF", 1000, false, fewer},
-        {"encoded surrogates", "\xED\xA0\x80", 3000, false, fewer},
+        {"ASCII", "prose, ", 1000, true, same, true},
+        {"well-formed", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 1000, false, same, false},
+        {"balanced overlongs", "prose\xE0\x80\xAF", 1000, false, fewer, false},
+        {"encoded surrogates", "\xED\xA0\x80", 3000, false, fewer, false},
         {"lone leads",
          "\xC3\xA9t\xC3"
          "e ",
-         1000, false, more},
-        {"cut four-byte sequences", "\xF0\x9F\x98x", 2000, false, more},
-        {"bytes never in UTF-8", "\xFF", 8000, false, same},
-        {"lone continuations", "\x80", 8000, true, same},
-        {"ASCII and lone continuations", "a\x80", 4000, true, same},
+         1000, false, more, false},
+        {"cut four-byte sequences", "\xF0\x9F\x98x", 2000, false, more, false},
+        {"bytes never in UTF-8", "\xFF", 8000, false, same, false},
+        {"lone continuations", "\x80", 8000, true, same, false},
+        {"ASCII and lone continuations", "a\x80", 4000, true, same, false},
     };
     const bool counts = vdi::utf::kernelInfo(GetParam()).wide;
     for (const auto& c : cases) {
@@ -152,21 +154,22 @@ TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
             utf8 += c.piece;
         }
         const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
-        bool exact = false;
-        const std::size_t capacity =
-            vdi::utf::utf16Capacity(utf8.data(), utf8.size(), GetParam(), exact);
+        const vdi::utf::Capacity capacity =
+            vdi::utf::utf16Capacity(utf8.data(), utf8.size(), GetParam());
         if (!counts) {
-            EXPECT_TRUE(exact) << c.what;
-            EXPECT_EQ(capacity, measured) << c.what;
+            EXPECT_TRUE(capacity.exact) << c.what;
+            EXPECT_EQ(capacity.units, measured) << c.what;
             continue;
         }
-        EXPECT_EQ(exact, c.exact) << c.what;
-        EXPECT_EQ(capacity < measured    ? fewer
-                  : capacity == measured ? same
-                                         : more,
+        EXPECT_EQ(capacity.exact, c.exact) << c.what;
+        EXPECT_EQ(capacity.ascii, c.ascii) << c.what;
+        EXPECT_EQ(capacity.units < measured    ? fewer
+                  : capacity.units == measured ? same
+                                               : more,
                   c.capacity)
-            << c.what << ": " << capacity << " for " << measured;
-        EXPECT_LE(capacity, c.exact ? measured : std::max(measured, utf8.size()) + utf8.size() / 8)
+            << c.what << ": " << capacity.units << " for " << measured;
+        EXPECT_LE(capacity.units,
+                  c.exact ? measured : std::max(measured, utf8.size()) + utf8.size() / 8)
             << c.what;
         ownToUtf16(utf8, GetParam());  // converts into it as it says
     }

@@ -21,11 +21,15 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
 // it did not look, as the platform's converter does not.
 int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept;
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept;
-// A capacity to convert src into: what utf8ToWide gives given no output,
-// where it sets `exact`; else one that well-formed text fills exactly and
-// ill-formed text may fill in part or, rarely, not fit in, when a
-// conversion into it returns 0.
-int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept;
+// What a capacity to convert into is.
+enum class CapacityKind {
+    exact,         // what utf8ToWide gives given no output
+    ifWellFormed,  // that for well-formed text; ill-formed text may fill it in
+                   // part or, rarely, not fit in it, when a conversion returns 0
+    ascii,         // exact, and every byte ASCII: the caller may widen them
+};
+// A capacity to convert src into.
+int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept;
 
 // Whether the converter takes text[0..length) unit for unit, so that the
 // caller may convert it by copying: our own does short ASCII text, as

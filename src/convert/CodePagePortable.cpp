@@ -65,19 +65,21 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
     return toCount(utf::utf8ToUtf16(src, count, units(dst), static_cast<std::size_t>(dstSize)));
 }
 
-int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
-    exact = true;
+int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept {
+    kind = CapacityKind::exact;
     if (!validArguments(src, srcCount, nullptr, 0)) {
         return 0;
     }
     const auto count = static_cast<std::size_t>(srcCount);
-    const std::size_t units = utf::utf16Capacity(src, count, exact);
-    if (!exact && units > static_cast<std::size_t>(INT_MAX)) {
+    const utf::Capacity capacity = utf::utf16Capacity(src, count);
+    if (!capacity.exact && capacity.units > static_cast<std::size_t>(INT_MAX)) {
         // Too large for a count; the exact one may still fit.
-        exact = true;
         return toCount(utf::utf16Length(src, count));
     }
-    return toCount(units);
+    kind = capacity.ascii   ? CapacityKind::ascii
+           : capacity.exact ? CapacityKind::exact
+                            : CapacityKind::ifWellFormed;
+    return toCount(capacity.units);
 }
 
 bool takesAsAscii(const char* text, std::size_t length) noexcept {

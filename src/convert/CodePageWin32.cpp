@@ -19,8 +19,8 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
 }
 
 // The platform's converter has no cheaper count than its exact one.
-int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
-    exact = true;
+int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept {
+    kind = CapacityKind::exact;
     return utf8ToWide(src, srcCount, nullptr, 0);
 }
 

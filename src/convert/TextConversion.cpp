@@ -60,19 +60,15 @@ __attribute__((noinline)) std::string convertedToUtf8(const WideChar* text, std:
     return result;
 }
 
-// Short ASCII text that the converter takes unit for unit, the terminator
-// too: each byte is its unit, widened as it is copied.
+// ASCII text, and its terminator: each byte is its unit, widened as it is
+// copied, with no zero-fill first.
 WideBuffer widenedAscii(const char* text, std::size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     return WideBuffer(bytes, bytes + length + 1);
 }
 
-__attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size_t length) {
-    const int count = countWithTerminator(length);
-    // The capacity is found faster than the exact count, as the conversion
-    // validates anyway; it is exact for well-formed text.
-    bool exact = true;
-    int capacity = count > 0 ? capacityUtf8ToWide(text, count, exact) : 0;
+// Converts text[0..count) into a result of `capacity` units, exact or not.
+WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact) {
     WideBuffer result(capacity > 0 ? static_cast<std::size_t>(capacity) : 1);
     if (capacity <= 0) {
         return result;  // just the terminator
@@ -105,6 +101,18 @@ __attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size
         result.swap(terminated);
     }
     return result;
+}
+
+// The capacity is found faster than the exact count, as the conversion
+// validates anyway; it is exact for well-formed text, and says where the
+// text is all ASCII.
+__attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size_t length) {
+    const int count = countWithTerminator(length);
+    CapacityKind kind = CapacityKind::exact;
+    const int capacity = count > 0 ? capacityUtf8ToWide(text, count, kind) : 0;
+    return kind == CapacityKind::ascii
+               ? widenedAscii(text, length)
+               : convertedWithin(text, count, capacity, kind == CapacityKind::exact);
 }
 
 }  // namespace

@@ -73,10 +73,10 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
 
 // As the platform's converter, through a measuring call, unless the script
 // puts the capacity off.
-int capacityUtf8ToWide(const char* src, int srcCount, bool& exact) noexcept {
+int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept {
     const int measured = utf8ToWide(src, srcCount, nullptr, 0);
     const int offBy = test::codePageScript().capacityOffBy;
-    exact = offBy == 0;
+    kind = offBy == 0 ? CapacityKind::exact : CapacityKind::ifWellFormed;
     return measured + offBy;
 }
 

@@ -58,10 +58,13 @@ inline std::u16string ownToUtf16(const std::string& utf8,
         vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), measured, kernel);
     EXPECT_EQ(written, measured) << hex(utf8);
 
-    bool exact = false;
-    const std::size_t capacity = vdi::utf::utf16Capacity(utf8.data(), utf8.size(), kernel, exact);
+    const auto [capacity, exact, ascii] = vdi::utf::utf16Capacity(utf8.data(), utf8.size(), kernel);
     if (exact || ownToUtf8(out, kernel) == utf8) {
         EXPECT_EQ(capacity, measured) << hex(utf8);
+    }
+    if (ascii) {
+        EXPECT_TRUE(exact) << hex(utf8);
+        EXPECT_EQ(out, std::u16string(utf8.begin(), utf8.end())) << hex(utf8);
     }
     std::u16string into(capacity, u'\0');
     const std::size_t fitted =

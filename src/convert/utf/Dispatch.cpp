@@ -69,7 +69,7 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
     });
 }
 
-std::size_t utf16Capacity(const char* src, std::size_t size, Kernel kernel, bool& exact) noexcept {
+Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
     const std::optional<counting::Count> count =
         withKernel(kernel, [&](auto k) -> std::optional<counting::Count> {
@@ -81,9 +81,10 @@ std::size_t utf16Capacity(const char* src, std::size_t size, Kernel kernel, bool
             }
             return std::nullopt;
         });
-    exact = !count.has_value();
     if (count && count->tally() == 0) {
-        return count->units;
+        // Balanced text of a unit a byte has no lead: it is all ASCII.
+        const bool ascii = count->units == size;
+        return {count->units, ascii, ascii};
     }
     // Ill-formed text. A few faults take a few units more than counted, or
     // fewer: a little over the count, and never more than a unit a byte,
@@ -91,10 +92,9 @@ std::size_t utf16Capacity(const char* src, std::size_t size, Kernel kernel, bool
     // more than that, and are measured.
     const std::size_t spare = count ? count->units / 32 + 64 : 0;
     if (count && count->tally() <= static_cast<std::int64_t>(spare)) {
-        return std::min(count->units + spare, size);
+        return {std::min(count->units + spare, size), false, false};
     }
-    exact = true;
-    return utf16Length(src, size, kernel);
+    return {utf16Length(src, size, kernel), true, false};
 }
 
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,

@@ -96,9 +96,13 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
 // exact for well-formed text. Text the count shows ill-formed gets a few
 // units over it, which its conversion may leave unused; ill-formed text the
 // count cannot tell may need more, and a conversion into it then returns 0.
-// Text far off balance, and texts no wide kernel takes, are measured, and
-// `exact` says so.
-std::size_t utf16Capacity(const char* src, std::size_t size, Kernel kernel, bool& exact) noexcept;
+// Text far off balance, and texts no wide kernel takes, are measured.
+struct Capacity {
+    std::size_t units = 0;
+    bool exact = false;  // utf16Length's
+    bool ascii = false;  // every byte ASCII, its unit in the result; exact too
+};
+Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcept;
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept;
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept;
@@ -118,12 +122,11 @@ inline std::size_t utf16Length(const char* src, std::size_t size) noexcept {
     }
     return utf16Length(src, size, kernelFor(size));
 }
-inline std::size_t utf16Capacity(const char* src, std::size_t size, bool& exact) noexcept {
+inline Capacity utf16Capacity(const char* src, std::size_t size) noexcept {
     if (BaselineRuns::isShortAscii(reinterpret_cast<const unsigned char*>(src), size)) {
-        exact = true;
-        return size;
+        return {size, true, true};
     }
-    return utf16Capacity(src, size, kernelFor(size), exact);
+    return utf16Capacity(src, size, kernelFor(size));
 }
 inline std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
                                std::size_t capacity) noexcept {

@@ -12,7 +12,10 @@
 // did not see; a lead of four, counted as two units, is one U+FFFD only
 // where it takes fewer than its three. So balanced text never takes fewer
 // units than counted, and text whose tally is positive takes at least that
-// many more, less one for each broken lead of four.
+// many more, less one for each broken lead of four. Balanced text counted
+// at a unit a byte has no lead at all, as each lead makes the count fall
+// short of the bytes by the continuation bytes it calls for, less one for a
+// lead of four: it is all ASCII.
 #pragma once
 
 #include <cstddef>
