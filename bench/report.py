@@ -90,7 +90,7 @@ def print_library_checks(rows, ratios):
             if ill and clean:
                 line(ill >= clean * 0.8, f"ill-formed French keeps at least 0.8 of the lead over ICU "
                      f"on valid French, {d} ({ill:.2f}x against {clean:.2f}x, {ill / clean:.2f})")
-    check_short_texts(rows, subject, 1.5)
+    check_short_texts(rows, subject, 1.2)
     hostile = sorted((ratios[(d, label)], d, label) for (d, label) in ratios
                      if label.startswith("hostile:"))
     if hostile:

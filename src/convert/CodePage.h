@@ -1,12 +1,14 @@
 // The seam between the text conversions and the UTF-8 code-page converter.
 //
-// Each function keeps the contract of the Windows converters called with
-// CP_UTF8 and flags 0. Given no output (dst null, dstSize 0) they return the
-// number of units that converting all srcCount input units takes; given an
-// output they write that conversion and return the number of units written.
-// They return 0 on failure: srcCount not positive, a result that would not
-// fit in a signed 32-bit count, or an output too small for the result.
-// Ill-formed input is converted leniently, never rejected.
+// wideToUtf8 and utf8ToWide keep the contract of the Windows converters
+// called with CP_UTF8 and flags 0. Given no output (dst null, dstSize 0)
+// they return the number of units that converting all srcCount input units
+// takes; given an output they write that conversion and return the number
+// of units written. They return 0 on failure: srcCount not positive, a
+// result that would not fit in a signed 32-bit count, or an output too
+// small for the result. Ill-formed input is converted leniently, never
+// rejected. The functions after them let a caller take the cheaper paths
+// our own converter offers; the platform's converter offers none.
 #pragma once
 
 #include <vdi/WideString.h>
