@@ -1,5 +1,5 @@
 // Convert::toVector of any bytes: exactly ICU's conversion with U+FFFD
-// substitution, plus one zero code unit, in a result of about its size.
+// substitution, plus one zero code unit, in a result of exactly its size.
 #include <vdi/Convert.h>
 
 #include "FuzzSupport.h"
@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(U_SUCCESS(status), "ICU converts the input");
 
     require(!result.empty() && result.back() == 0, "the result ends with a zero code unit");
-    require(result.capacity() <= result.size() + result.size() / 8 + 64,
-            "the result holds little more than its units");
+    require(result.capacity() == result.size(), "the result holds its units and no more");
     const std::u16string converted(result.begin(), result.end() - 1);
     require(converted == oracle, "the result equals ICU's conversion");
     require(vdi::fuzz::isWellFormedUtf16(converted), "the result is well-formed UTF-16");

@@ -78,31 +78,17 @@ TEST_F(Seam, WhatTheConverterLeavesUnwrittenStaysZero) {
     EXPECT_EQ(units(buffer), std::u16string(4, u'\0'));  // all n units, all zero
 }
 
-// A capacity that is not exact, as ill-formed text gets one: a conversion
-// that does not fit is measured and converted again; one that leaves a few
-// units unused keeps its result, and one that leaves many is copied into a
-// result of its size.
-TEST_F(Seam, ToVectorTakesAnInexactCapacityWhicheverWayItIsOff) {
-    const std::string text(100, 'x');
-    const std::u16string expected(std::u16string(100, u'x') + u'\0');
-    const struct {
-        int offBy;
-        std::size_t calls;  // the capacity's measuring call among them
-        std::size_t capacityAtMost;
-    } cases[] = {{-1, 4, 101}, {3, 2, 104}, {50, 2, 101}};
-    for (const auto& c : cases) {
-        codePageScript() = {};
-        codePageScript().capacityOffBy = c.offBy;
-        const WideBuffer buffer = Convert::toVector(text);
-        EXPECT_EQ(units(buffer), expected) << c.offBy;
-        EXPECT_LE(buffer.capacity(), c.capacityAtMost) << c.offBy;
-        ASSERT_EQ(calls().size(), c.calls) << c.offBy;
-        EXPECT_EQ(calls()[1].dstSize, 101 + c.offBy) << c.offBy;
-        if (c.calls == 4) {
-            EXPECT_FALSE(calls()[2].hasOutput);
-            EXPECT_EQ(calls()[3].dstSize, 101);
-        }
-    }
+// A capacity that ill-formed text does not fit in: the conversion into it
+// is measured and made again, into a result of the measured size.
+TEST_F(Seam, ToVectorMeasuresAgainWhereTheCapacityIsShort) {
+    codePageScript().capacityShortBy = 1;
+    const WideBuffer buffer = Convert::toVector(std::string(100, 'x'));
+    EXPECT_EQ(units(buffer), std::u16string(100, u'x') + u'\0');
+    EXPECT_EQ(buffer.capacity(), buffer.size());
+    ASSERT_EQ(calls().size(), 4u);  // the capacity's measuring call first
+    EXPECT_EQ(calls()[1].dstSize, 100);
+    EXPECT_FALSE(calls()[2].hasOutput);
+    EXPECT_EQ(calls()[3].dstSize, 101);
 }
 
 // The platform's converter may take an unfinished sequence at the end

@@ -79,13 +79,11 @@ TEST(ToVector, EndsWithExactlyOneTerminatorAndSizesExactly) {
     EXPECT_EQ(Convert::toVector(std::string()).size(), 1u);
 }
 
-// Long texts reach a wide kernel, whose first count takes the text for
+// Long texts reach a wide kernel, whose count takes the text for
 // well-formed: text whose continuation bytes balance its leads but which is
-// ill-formed all the same takes more units than counted and is converted
-// again; one with a few faults the count sees converts into a little more
-// than counted; one that converts into far fewer units, or whose
-// continuation bytes far outnumber its leads, still comes back in a result
-// that holds little more than its units.
+// ill-formed all the same takes more units than counted, and is measured
+// and converted again; text the count sees ill-formed is measured first.
+// Each comes back whole, in a result of its size.
 TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
     const auto repeated = [](const auto& piece, std::size_t times) {
         std::decay_t<decltype(piece)> text;
@@ -117,7 +115,7 @@ TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
     };
     for (const auto& c : cases) {
         const WideBuffer buffer = Convert::toVector(c.utf8);
-        EXPECT_LE(buffer.capacity(), buffer.size() + buffer.size() / 8 + 64) << c.what;
+        EXPECT_EQ(buffer.capacity(), buffer.size()) << c.what;
         const std::u16string result = units(buffer);
         if (!VDI_TEST_PLATFORM_CONVERTER) {
             EXPECT_EQ(hex(result), hex(withTerminator(c.utf16))) << c.what;

@@ -119,33 +119,31 @@ TEST_P(OwnConverter, LongTextsOfEachWidthMeasureAndConvertWhole) {
 }
 
 // The capacity the library converts into, where a kernel counts it: the
-// exact length of well-formed text of every width; for ill-formed text,
-// what its continuation bytes against its leads make of it, which a
-// conversion into it may find too few (then measured again), enough or
-// more; and texts far off balance measured at once. Each text spans
-// several of the count's blocks.
+// exact length of well-formed text of every width, with ASCII text marked;
+// fewer units than ill-formed text takes where its continuation bytes
+// balance its leads (a conversion into it then refuses, and the library
+// measures); and the measured length where the count sees the text
+// ill-formed. Each text spans several of the count's blocks.
 TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
-    enum Against { fewer, same, more };
     const struct {
         const char* what;
         std::string piece;
         std::size_t times;
         bool exact;
-        Against capacity;  // against the measured length
         bool ascii;
     } cases[] = {
-        {"ASCII", "prose, ", 1000, true, same, true},
-        {"well-formed", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 1000, false, same, false},
-        {"balanced overlongs", "prose\xE0\x80\xAF", 1000, false, fewer, false},
-        {"encoded surrogates", "\xED\xA0\x80", 3000, false, fewer, false},
+        {"ASCII", "prose, ", 1000, true, true},
+        {"well-formed", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 1000, false, false},
+        {"balanced overlongs", "prose\xE0\x80\xAF", 1000, false, false},
+        {"encoded surrogates", "\xED\xA0\x80", 3000, false, false},
         {"lone leads",
          "\xC3\xA9t\xC3"
          "e ",
-         1000, false, more, false},
-        {"cut four-byte sequences", "\xF0\x9F\x98x", 2000, false, more, false},
-        {"bytes never in UTF-8", "\xFF", 8000, false, same, false},
-        {"lone continuations", "\x80", 8000, true, same, false},
-        {"ASCII and lone continuations", "a\x80", 4000, true, same, false},
+         1000, true, false},
+        {"cut four-byte sequences", "\xF0\x9F\x98x", 2000, true, false},
+        {"bytes never in UTF-8", "\xFF", 8000, true, false},
+        {"lone continuations", "\x80", 8000, true, false},
+        {"one lone lead at the end", std::string(9000, 'a') + "\xC3", 1, true, false},
     };
     const bool counts = vdi::utf::kernelInfo(GetParam()).wide;
     for (const auto& c : cases) {
@@ -156,22 +154,26 @@ TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
         const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
         const vdi::utf::Capacity capacity =
             vdi::utf::utf16Capacity(utf8.data(), utf8.size(), GetParam());
-        if (!counts) {
-            EXPECT_TRUE(capacity.exact) << c.what;
+        EXPECT_EQ(capacity.exact, c.exact || !counts) << c.what;
+        EXPECT_EQ(capacity.ascii, c.ascii && counts) << c.what;
+        if (capacity.exact) {
             EXPECT_EQ(capacity.units, measured) << c.what;
-            continue;
+        } else {
+            EXPECT_LE(capacity.units, measured) << c.what;
         }
-        EXPECT_EQ(capacity.exact, c.exact) << c.what;
-        EXPECT_EQ(capacity.ascii, c.ascii) << c.what;
-        EXPECT_EQ(capacity.units < measured    ? fewer
-                  : capacity.units == measured ? same
-                                               : more,
-                  c.capacity)
-            << c.what << ": " << capacity.units << " for " << measured;
-        EXPECT_LE(capacity.units,
-                  c.exact ? measured : std::max(measured, utf8.size()) + utf8.size() / 8)
-            << c.what;
         ownToUtf16(utf8, GetParam());  // converts into it as it says
+    }
+    // Well-formed text is counted, not measured, wherever the count's blocks
+    // cut its sequences, three continuation bytes short included.
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        std::string utf8(shift, 'a');
+        for (int i = 0; i < 3000; ++i) {
+            utf8 += "\xF0\x9F\x98\x80";
+        }
+        const vdi::utf::Capacity capacity =
+            vdi::utf::utf16Capacity(utf8.data(), utf8.size(), GetParam());
+        EXPECT_EQ(capacity.exact, !counts) << shift;
+        EXPECT_EQ(capacity.units, shift + 6000) << shift;
     }
 }
 

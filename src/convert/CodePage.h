@@ -26,8 +26,8 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
 // What a capacity to convert into is.
 enum class CapacityKind {
     exact,         // what utf8ToWide gives given no output
-    ifWellFormed,  // that for well-formed text; ill-formed text may fill it in
-                   // part or, rarely, not fit in it, when a conversion returns 0
+    ifWellFormed,  // that for well-formed text; ill-formed text may not fit in
+                   // it, when a conversion into it returns 0
     ascii,         // exact, and every byte ASCII: the caller may widen them
 };
 // A capacity to convert src into.

@@ -67,7 +67,8 @@ WideBuffer widenedAscii(const char* text, std::size_t length) {
     return WideBuffer(bytes, bytes + length + 1);
 }
 
-// Converts text[0..count) into a result of `capacity` units, exact or not.
+// Converts text[0..count) into a result of `capacity` units, measured or
+// exact where the text is well-formed.
 WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact) {
     WideBuffer result(capacity > 0 ? static_cast<std::size_t>(capacity) : 1);
     if (capacity <= 0) {
@@ -75,21 +76,14 @@ WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact
     }
     const int written = utf8ToWide(text, count, result.data(), capacity);
     if (!exact && written == 0) {
-        // Ill-formed text that did not fit: measured, and converted again.
+        // Ill-formed text that did not fit: measured, and converted again
+        // into a result of that size.
         capacity = utf8ToWide(text, count, nullptr, 0);
         WideBuffer(capacity > 0 ? static_cast<std::size_t>(capacity) : 1).swap(result);
         if (capacity <= 0) {
             return result;
         }
         utf8ToWide(text, count, result.data(), capacity);
-    } else if (!exact && written < capacity) {
-        // Ill-formed text in fewer units: a result that would leave more
-        // than an eighth of its memory unused is copied into one of its size.
-        if (capacity - written > written / 8) {
-            WideBuffer(result.begin(), result.begin() + written).swap(result);
-        } else {
-            result.resize(static_cast<std::size_t>(written));
-        }
     }
     if (result.back() != WideChar{0}) {
         // Some platform converters take an unfinished sequence at the end of
@@ -103,9 +97,9 @@ WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact
     return result;
 }
 
-// The capacity is found faster than the exact count, as the conversion
-// validates anyway; it is exact for well-formed text, and says where the
-// text is all ASCII.
+// The capacity is found faster than the measurement, as the conversion
+// validates anyway; it is the measurement for well-formed text, and says
+// where the text is all ASCII.
 __attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size_t length) {
     const int count = countWithTerminator(length);
     CapacityKind kind = CapacityKind::exact;

@@ -72,12 +72,12 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
 }
 
 // As the platform's converter, through a measuring call, unless the script
-// puts the capacity off.
+// makes the capacity short.
 int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept {
     const int measured = utf8ToWide(src, srcCount, nullptr, 0);
-    const int offBy = test::codePageScript().capacityOffBy;
-    kind = offBy == 0 ? CapacityKind::exact : CapacityKind::ifWellFormed;
-    return measured + offBy;
+    const int shortBy = test::codePageScript().capacityShortBy;
+    kind = shortBy == 0 ? CapacityKind::exact : CapacityKind::ifWellFormed;
+    return measured - shortBy;
 }
 
 // As the platform's converter: every text goes through the calls above.

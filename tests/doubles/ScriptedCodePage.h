@@ -24,8 +24,8 @@ struct CodePageScript {
     bool swallowTerminator = false;
     int measuredAnswer = 1;  // what measuring returns when readInput is false
     // Nonzero: the capacity offered for utf8ToWide is the measured count
-    // plus this, and not exact, as that of ill-formed text may be.
-    int capacityOffBy = 0;
+    // less this, and not exact, as that of ill-formed text may be.
+    int capacityShortBy = 0;
     std::vector<CodePageCall> calls;
 };
 

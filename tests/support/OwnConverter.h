@@ -46,10 +46,10 @@ protected:
 
 inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel = utf::widestKernel());
 
-// Also checks the capacity that the library converts into: utf16Length
-// where it says it is exact, and where the text is well-formed (converts
-// back to itself); for any text, a conversion into it that gives the
-// measured result or refuses it.
+// Also checks the capacity that the library converts into: never above
+// utf16Length, and equal to it where it says it is exact and where the
+// text is well-formed (converts back to itself); a conversion into it that
+// gives the measured result or refuses it.
 inline std::u16string ownToUtf16(const std::string& utf8,
                                  utf::Kernel kernel = utf::widestKernel()) {
     const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), kernel);
@@ -59,6 +59,7 @@ inline std::u16string ownToUtf16(const std::string& utf8,
     EXPECT_EQ(written, measured) << hex(utf8);
 
     const auto [capacity, exact, ascii] = vdi::utf::utf16Capacity(utf8.data(), utf8.size(), kernel);
+    EXPECT_LE(capacity, measured) << hex(utf8);
     if (exact || ownToUtf8(out, kernel) == utf8) {
         EXPECT_EQ(capacity, measured) << hex(utf8);
     }

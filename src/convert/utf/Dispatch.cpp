@@ -9,8 +9,6 @@
 #include "utf/sequence/Utf16Encoding.h"
 #include "utf/sequence/Utf8Decoding.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <iterator>
 #include <optional>
 
@@ -81,19 +79,12 @@ Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcep
             }
             return std::nullopt;
         });
-    if (count && count->tally() == 0) {
+    if (count && count->bytes == size && count->tally() == 0) {
         // Balanced text of a unit a byte has no lead: it is all ASCII.
         const bool ascii = count->units == size;
         return {count->units, ascii, ascii};
     }
-    // Ill-formed text. A few faults take a few units more than counted, or
-    // fewer: a little over the count, and never more than a unit a byte,
-    // holds them. Many continuation bytes more than the leads call for take
-    // more than that, and are measured.
-    const std::size_t spare = count ? count->units / 32 + 64 : 0;
-    if (count && count->tally() <= static_cast<std::int64_t>(spare)) {
-        return {std::min(count->units + spare, size), false, false};
-    }
+    // Ill-formed text, as the count shows, is measured.
     return {utf16Length(src, size, kernel), true, false};
 }
 

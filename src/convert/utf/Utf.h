@@ -93,10 +93,10 @@ inline Kernel kernelFor(std::size_t units) noexcept {
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept;
 // A capacity to convert into, found faster than utf16Length where a wide
 // kernel takes the text: its count as if well-formed (vector/Utf8Counting.h),
-// exact for well-formed text. Text the count shows ill-formed gets a few
-// units over it, which its conversion may leave unused; ill-formed text the
-// count cannot tell may need more, and a conversion into it then returns 0.
-// Text far off balance, and texts no wide kernel takes, are measured.
+// exact for well-formed text. Ill-formed text that the count cannot tell
+// needs more, and a conversion into it then returns 0; what the count shows
+// ill-formed, and texts no wide kernel takes, are measured. So it is never
+// more than utf16Length.
 struct Capacity {
     std::size_t units = 0;
     bool exact = false;  // utf16Length's

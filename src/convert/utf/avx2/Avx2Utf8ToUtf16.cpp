@@ -547,7 +547,7 @@ VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t 
     const __m256i tallyOf = table(counting::kTally);
     counting::Count count;
     // Two vectors a step, their lookups added in byte lanes for as many
-    // steps as the lanes hold, then summed.
+    // steps as the lanes hold, then summed and the tally judged.
     constexpr std::size_t kStep = 64;
     while (static_cast<std::size_t>(end - p) >= kStep) {
         const std::size_t steps =
@@ -565,6 +565,9 @@ VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t 
         count.units += sumOfBytes(units);
         count.biasedTally += sumOfBytes(tally);
         count.bytes += steps * kStep;
+        if (!count.mayBeWellFormed()) {
+            return count;
+        }
     }
     count.add(p, end);
     return count;

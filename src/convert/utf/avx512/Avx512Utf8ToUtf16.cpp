@@ -516,8 +516,8 @@ VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_
     const __m512i tallyOf = _mm512_load_si512(kTallyByTopSix.data());
     counting::Count count;
     // Two chunks a step, their lookups added in byte lanes for as many
-    // steps as the lanes hold, then summed. The last bytes are loaded with
-    // masks, and the lanes past them look up nothing.
+    // steps as the lanes hold, then summed and the tally judged. The last
+    // bytes are loaded with masks, and the lanes past them look up nothing.
     constexpr std::size_t kStep = 2 * kChunk;
     while (p != end) {
         const auto left = static_cast<std::size_t>(end - p);
@@ -547,8 +547,11 @@ VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_
         }
         count.units += sumOfBytes(units);
         count.biasedTally += sumOfBytes(tally);
+        count.bytes = size - static_cast<std::size_t>(end - p);
+        if (!count.mayBeWellFormed()) {
+            return count;
+        }
     }
-    count.bytes = size;
     return count;
 }
 

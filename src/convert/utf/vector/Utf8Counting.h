@@ -1,21 +1,23 @@
 // The wide kernels' counting pass over UTF-8: the UTF-16 length the text
 // has if it is well-formed, found by a lookup a byte, without validating
-// it. It gives a conversion, which validates anyway, its output space.
+// it. It sizes the result of a conversion, which validates anyway.
 //
 // Beside the length it keeps a tally that well-formed text always
 // balances: each continuation byte adds one, and each lead subtracts the
 // continuation bytes it calls for. Both are read off a byte's high nibble.
+// Text whose tally ends other than zero is ill-formed, and so is text whose
+// tally leaves [-3, 0] anywhere, as after any byte of well-formed text at
+// most one sequence is cut, its lead counted and up to three continuation
+// bytes still to come: the pass stops where it sees that.
 //
-// Text whose tally is not zero is ill-formed, and balanced text may be.
-// Where a lead takes fewer continuation bytes than it calls for, as the
-// conversion finds, those left over stand alone, each a U+FFFD the count
-// did not see; a lead of four, counted as two units, is one U+FFFD only
-// where it takes fewer than its three. So balanced text never takes fewer
-// units than counted, and text whose tally is positive takes at least that
-// many more, less one for each broken lead of four. Balanced text counted
-// at a unit a byte has no lead at all, as each lead makes the count fall
-// short of the bytes by the continuation bytes it calls for, less one for a
-// lead of four: it is all ASCII.
+// Balanced text may be ill-formed too, and then never takes fewer units
+// than counted. Where a lead takes fewer continuation bytes than it calls
+// for, as the conversion finds, those left over stand alone, each a U+FFFD
+// the count did not see; a lead of four, counted as two units, is one
+// U+FFFD only where it takes fewer than its three. Balanced text counted at
+// a unit a byte has no lead at all, as each lead makes the count fall short
+// of the bytes by the continuation bytes it calls for, less one for a lead
+// of four: it is all ASCII.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +51,8 @@ struct Count {
     std::int64_t tally() const noexcept {
         return static_cast<std::int64_t>(biasedTally - kTallyBias * std::uint64_t{bytes});
     }
+    // Whether the bytes counted may be the start of well-formed text.
+    bool mayBeWellFormed() const noexcept { return tally() <= 0 && tally() >= -3; }
 
     // Counts the bytes [p, end), one at a time.
     void add(const unsigned char* p, const unsigned char* end) noexcept {

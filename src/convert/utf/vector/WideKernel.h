@@ -36,7 +36,8 @@ struct WideKernel {
 
 // A wide kernel's entries, declared in its struct Kernel and defined in its
 // file for each direction; called only with at least kWideKernelShortest
-// units. utf16Count is the counting pass of vector/Utf8Counting.h.
+// units. utf16Count is the counting pass of vector/Utf8Counting.h, which
+// stops early where it sees the text ill-formed.
 // utf8Length also says whether no unit before the last is zero.
 #define VDI_UTF_WIDE_KERNEL_ENTRIES                                                            \
     static std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;       \
