@@ -84,12 +84,15 @@ def print_library_checks(rows, ratios):
                     line(ratios[(d, c)] >= 6, f"{c} {d} at least 6x ({ratios[(d, c)]:.2f}x)")
         # The ill-formed French is the valid French with faults inserted:
         # against ICU, which meets the same faults, the library keeps most
-        # of its lead.
+        # of its lead. Ill-formed UTF-8 is measured before it is converted,
+        # as its result is sized exactly, where well-formed UTF-8 is only
+        # counted: a pass more, hence 0.7 there.
         for d in DIRECTIONS:
             ill, clean = ratios.get((d, "corpus:french-illformed")), ratios.get((d, "corpus:french-wiki"))
+            share = 0.7 if d == "utf8_to_utf16" else 0.8
             if ill and clean:
-                line(ill >= clean * 0.8, f"ill-formed French keeps at least 0.8 of the lead over ICU "
-                     f"on valid French, {d} ({ill:.2f}x against {clean:.2f}x, {ill / clean:.2f})")
+                line(ill >= clean * share, f"ill-formed French keeps at least {share} of the lead "
+                     f"over ICU on valid French, {d} ({ill:.2f}x against {clean:.2f}x, {ill / clean:.2f})")
     check_short_texts(rows, subject, 1.2)
     hostile = sorted((ratios[(d, label)], d, label) for (d, label) in ratios
                      if label.startswith("hostile:"))
