@@ -159,6 +159,9 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
         [&](const char* direction, const std::string& peer, std::size_t bytes, auto convert) {
             add(direction, label, peer, [=](benchmark::State& s) { timeIt(s, bytes, convert); });
         });
+    add("utf8_to_utf16", label, "measured", [=](benchmark::State& s) {
+        timeIt(s, bytes8, [&] { return vdi::bench::measuredToUtf16(utf8); });
+    });
     add("utf8_to_utf16", label, "icu_one_pass", [=](benchmark::State& s) {
         timeIt(s, bytes8, [&] { return vdi::bench::icuOnePassToUtf16(utf8); });
     });

@@ -43,6 +43,17 @@ inline std::string kernelToUtf8(const std::u16string& utf16, vdi::utf::Kernel ke
     return out;
 }
 
+// UTF-8 through the library's converter measured first, then converted
+// into a zero-filled result of that size: the passes ill-formed text still
+// takes, and well-formed text took before it was counted.
+inline std::vector<char16_t> measuredToUtf16(const std::string& utf8) {
+    const std::size_t size = utf8.size() + 1;
+    const std::size_t n = vdi::utf::utf16Length(utf8.data(), size);
+    std::vector<char16_t> out(n);
+    vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), n);
+    return out;
+}
+
 // Calls add(direction, peer, input bytes, convert) for each kernel and
 // direction, `convert` returning the result.
 template <typename Add>

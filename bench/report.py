@@ -86,13 +86,19 @@ def print_library_checks(rows, ratios):
         # against ICU, which meets the same faults, the library keeps most
         # of its lead. Ill-formed UTF-8 is measured before it is converted,
         # as its result is sized exactly, where well-formed UTF-8 is only
-        # counted: a pass more, hence 0.7 there.
+        # counted: its lead is held against valid French taking the same
+        # passes (the `measured` row).
         for d in DIRECTIONS:
-            ill, clean = ratios.get((d, "corpus:french-illformed")), ratios.get((d, "corpus:french-wiki"))
-            share = 0.7 if d == "utf8_to_utf16" else 0.8
+            ill = ratios.get((d, "corpus:french-illformed"))
+            clean, passes = ratios.get((d, "corpus:french-wiki")), ""
+            measured, icu = (rows.get((d, "corpus:french-wiki", p)) for p in ("measured", "icu_two_pass"))
+            if measured and icu:
+                clean = measured["bytes_per_second"] / icu["bytes_per_second"]
+                passes = " measured first"
             if ill and clean:
-                line(ill >= clean * share, f"ill-formed French keeps at least {share} of the lead "
-                     f"over ICU on valid French, {d} ({ill:.2f}x against {clean:.2f}x, {ill / clean:.2f})")
+                line(ill >= clean * 0.8, f"ill-formed French keeps at least 0.8 of the lead over ICU "
+                     f"on valid French{passes}, {d} ({ill:.2f}x against {clean:.2f}x, "
+                     f"{ill / clean:.2f})")
     check_short_texts(rows, subject, 1.2)
     hostile = sorted((ratios[(d, label)], d, label) for (d, label) in ratios
                      if label.startswith("hostile:"))
