@@ -71,7 +71,9 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
         return 0;
     }
     const auto count = static_cast<std::size_t>(srcCount);
-    const utf::Capacity capacity = utf::utf16Capacity(src, count);
+    // Short ASCII text, which the caller copies itself (takesAsAscii), does
+    // not come here to be looked through once more.
+    const utf::Capacity capacity = utf::utf16Capacity(src, count, utf::kernelFor(count));
     if (!capacity.exact && capacity.units > static_cast<std::size_t>(INT_MAX)) {
         // Too large for a count; the exact one may still fit.
         return toCount(utf::utf16Length(src, count));

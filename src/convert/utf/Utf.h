@@ -96,7 +96,8 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
 // exact for well-formed text. Ill-formed text that the count cannot tell
 // needs more, and a conversion into it then returns 0; what the count shows
 // ill-formed, and texts no wide kernel takes, are measured. So it is never
-// more than utf16Length.
+// more than utf16Length. It comes only with the kernel: its caller copies
+// short ASCII text itself.
 struct Capacity {
     std::size_t units = 0;
     bool exact = false;  // utf16Length's
@@ -121,12 +122,6 @@ inline std::size_t utf16Length(const char* src, std::size_t size) noexcept {
         return size;
     }
     return utf16Length(src, size, kernelFor(size));
-}
-inline Capacity utf16Capacity(const char* src, std::size_t size) noexcept {
-    if (BaselineRuns::isShortAscii(reinterpret_cast<const unsigned char*>(src), size)) {
-        return {size, true, true};
-    }
-    return utf16Capacity(src, size, kernelFor(size));
 }
 inline std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
                                std::size_t capacity) noexcept {
