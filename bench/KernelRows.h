@@ -1,9 +1,9 @@
 // Each of our kernels that this CPU runs, timed in the passes the library
 // makes: UTF-8 and its terminator counted for a capacity, then converted
 // into a zero-filled result of that size (measured and converted again
-// where it does not fit, the result cut where it is not filled), or copied
-// where the count finds it all ASCII; UTF-16 measured, then converted into
-// a result of exactly that size.
+// where it does not fit; the count is never more than the result), or
+// copied where the count finds it all ASCII; UTF-16 measured, then
+// converted into a result of exactly that size.
 #pragma once
 
 #include "utf/Utf.h"
@@ -30,8 +30,6 @@ inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Ke
         const std::size_t n = vdi::utf::utf16Length(utf8.data(), size, kernel);
         std::vector<char16_t>(n).swap(out);
         vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), n, kernel);
-    } else if (written < capacity.units) {
-        out.resize(written);
     }
     return out;
 }
