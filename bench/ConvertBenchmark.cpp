@@ -71,9 +71,18 @@ void registerZeroFill(std::size_t units) {
     });
 }
 
-// Every input is timed against ICU two-pass and memcpy; `withPeers` adds
-// ICU one-pass and iconv.
-bool registerText(const std::string& label, const Text& text, bool withPeers) {
+// Which rows an input has beside the library and ICU two-pass.
+enum Rows : unsigned {
+    kCopy = 1,         // memcpy of the same bytes
+    kPeers = 2,        // ICU one-pass, iconv, and our UTF-8 measured first
+    kKernels = 4,      // each of our kernels this CPU runs, in the library's passes
+    kSimdutf = 8,      // simdutf's kernels, where the benchmark has them
+    kCopyFloor = 16,   // the exact result allocated and the characters copied in
+    kAllocFloor = 32,  // the exact result allocated and freed
+};
+
+// Every input is timed against ICU two-pass, and `rows` says what else.
+bool registerText(const std::string& label, const Text& text, unsigned rows) {
     const std::string utf8 = text.utf8;
     const std::u16string utf16 = text.utf16;
     const WideString wide = wideOf(utf16);
@@ -97,24 +106,26 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
     add("utf16_to_utf8", label, "icu_two_pass", [=](benchmark::State& s) {
         timeIt(s, bytes16, [&] { return vdi::bench::icuTwoPassToUtf8(utf16); });
     });
-    // The physical limit, for every input: a copy of the same bytes.
-    add("utf8_to_utf16", label, "memcpy", [=](benchmark::State& s) {
-        timeIt(s, bytes8, [&] {
-            std::string copy(bytes8, '\0');
-            std::memcpy(copy.data(), utf8.data(), bytes8);
-            return copy;
+    // The physical limit: a copy of the same bytes.
+    if ((rows & kCopy) != 0) {
+        add("utf8_to_utf16", label, "memcpy", [=](benchmark::State& s) {
+            timeIt(s, bytes8, [&] {
+                std::string copy(bytes8, '\0');
+                std::memcpy(copy.data(), utf8.data(), bytes8);
+                return copy;
+            });
         });
-    });
-    add("utf16_to_utf8", label, "memcpy", [=](benchmark::State& s) {
-        timeIt(s, bytes16, [&] {
-            std::u16string copy(utf16.size(), u'\0');
-            std::memcpy(copy.data(), utf16.data(), bytes16);
-            return copy;
+        add("utf16_to_utf8", label, "memcpy", [=](benchmark::State& s) {
+            timeIt(s, bytes16, [&] {
+                std::u16string copy(utf16.size(), u'\0');
+                std::memcpy(copy.data(), utf16.data(), bytes16);
+                return copy;
+            });
         });
-    });
+    }
     // The floor for a short text: allocate the exact-size result, as the
     // library does, and copy the characters into it.
-    if (label.rfind("short:", 0) == 0) {
+    if ((rows & kCopyFloor) != 0) {
         add("utf8_to_utf16", label, "floor", [=](benchmark::State& s) {
             timeIt(s, bytes8, [&] {
                 WideBuffer out(utf8.size() + 1);
@@ -131,9 +142,19 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
             });
         });
     }
+    // The floor of any text: its exact result allocated, zero-filled as a
+    // container is, and freed.
+    if ((rows & kAllocFloor) != 0) {
+        const std::size_t units = expected16.size();
+        const std::size_t bytes = expected8.size();
+        add("utf8_to_utf16", label, "floor",
+            [=](benchmark::State& s) { timeIt(s, bytes8, [&] { return WideBuffer(units); }); });
+        add("utf16_to_utf8", label, "floor", [=](benchmark::State& s) {
+            timeIt(s, bytes16, [&] { return std::string(bytes, '\0'); });
+        });
+    }
 #if defined(VDI_BENCH_SIMDUTF)
-    // simdutf's kernels, on the corpora and the short texts.
-    if (withPeers || label.rfind("short:", 0) == 0) {
+    if ((rows & kSimdutf) != 0) {
         namespace peer = vdi::bench::simdutf_peer;
         for (const std::string& kernel : peer::kernels()) {
             if (peer::toUtf16(kernel, utf8) != expected16 ||
@@ -151,14 +172,17 @@ bool registerText(const std::string& label, const Text& text, bool withPeers) {
         }
     }
 #endif
-    if (!withPeers) {
+    if ((rows & kKernels) != 0) {
+        vdi::bench::addKernelRows(
+            utf8, utf16,
+            [&](const char* direction, const std::string& peer, std::size_t bytes, auto convert) {
+                add(direction, label, peer,
+                    [=](benchmark::State& s) { timeIt(s, bytes, convert); });
+            });
+    }
+    if ((rows & kPeers) == 0) {
         return true;
     }
-    vdi::bench::addKernelRows(
-        utf8, utf16,
-        [&](const char* direction, const std::string& peer, std::size_t bytes, auto convert) {
-            add(direction, label, peer, [=](benchmark::State& s) { timeIt(s, bytes, convert); });
-        });
     add("utf8_to_utf16", label, "measured", [=](benchmark::State& s) {
         timeIt(s, bytes8, [&] { return vdi::bench::measuredToUtf16(utf8); });
     });
@@ -196,6 +220,20 @@ Text sized(const Text& text, std::size_t size) {
     return {text.name, utf8, std::u16string(wide.begin(), wide.end() - 1), true};
 }
 
+// The texts callers pass, names to messages: each well-formed corpus cut at a
+// character to each size, with every kernel, simdutf and the floor beside.
+void registerSweep(const std::vector<Text>& corpora, bool& ok) {
+    for (const Text& text : corpora) {
+        if (!text.wellFormed) {
+            continue;
+        }
+        for (const std::size_t size : {16u, 32u, 64u, 128u, 256u, 512u, 1024u, 2048u, 8192u}) {
+            const std::string label = "sweep:" + std::to_string(size) + ":" + text.name;
+            ok = registerText(label, sized(text, size), kKernels | kSimdutf | kAllocFloor) && ok;
+        }
+    }
+}
+
 // `piece` repeated to about `size` bytes.
 std::string repeated(const std::string& piece, std::size_t size) {
     std::string out;
@@ -223,7 +261,7 @@ void registerHostile(bool& ok) {
         const std::string utf8 = repeated(c.piece, kSize);
         const WideBuffer wide = vdi::bench::icuTwoPassToUtf16(utf8);
         const Text text{c.name, utf8, std::u16string(wide.begin(), wide.end() - 1), false};
-        ok = registerText(std::string("hostile:") + c.name, text, false) && ok;
+        ok = registerText(std::string("hostile:") + c.name, text, kCopy) && ok;
     }
     const struct {
         const char* name;
@@ -240,7 +278,7 @@ void registerHostile(bool& ok) {
             utf16 += c.piece;
         }
         const Text text{c.name, vdi::bench::icuTwoPassToUtf8(utf16), utf16, false};
-        ok = registerText(std::string("hostile:") + c.name, text, false) && ok;
+        ok = registerText(std::string("hostile:") + c.name, text, kCopy) && ok;
     }
 }
 
@@ -267,19 +305,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corpora: %s\n", source.c_str());
     bool ok = true;
     for (const auto& text : corpora) {
-        ok = registerText("corpus:" + text.name, text, true) && ok;
+        ok = registerText("corpus:" + text.name, text, kCopy | kPeers | kKernels | kSimdutf) && ok;
     }
     for (const auto& text : corpora) {
         if (text.name != "french-wiki") {
             continue;
         }
         for (std::size_t size = 16; size <= (8u << 20); size *= size < (4u << 20) ? 4 : 2) {
-            ok = registerText("size:" + std::to_string(size), sized(text, size), false) && ok;
+            ok = registerText("size:" + std::to_string(size), sized(text, size), kCopy) && ok;
         }
     }
     for (const Text& text : vdi::bench::shortTexts()) {
-        ok = registerText(text.name, text, false) && ok;
+        ok = registerText(text.name, text, kCopy | kCopyFloor | kSimdutf) && ok;
     }
+    registerSweep(corpora, ok);
     registerHostile(ok);
     registerZeroFill(std::size_t{1} << 19);
     if (!ok) {

@@ -178,6 +178,106 @@ def print_simdutf(context, rows):
                  f"{worst[2]} {worst[1]}; geometric mean {geomean([c[0] for c in cells]):.2f}x)")
 
 
+def sweep_cells(rows):
+    """The size sweep's cells: {(direction, size, corpus): {peer: row}}."""
+    cells = {}
+    for (d, label, peer), b in rows.items():
+        if label.startswith("sweep:"):
+            _, size, corpus = label.split(":", 2)
+            cells.setdefault((d, int(size), corpus), {})[peer] = b
+    return cells
+
+
+def sweep_pairs(context):
+    """Our rows and the simdutf kernel each is held against: the library at
+    the run's widest kernel, and each of our kernels beside its peer."""
+    widest = {"avx2": "simdutf_haswell", "avx512": "simdutf_icelake"}.get(context.get("kernel"))
+    return ([("library", widest)] if widest else []) + SIMDUTF_PAIRS
+
+
+def print_sweep(context, rows):
+    """Per direction and pair: a size x script table of the ratio to simdutf
+    and to ICU two-pass, then the checks of the sweep."""
+    cells = sweep_cells(rows)
+    if not cells:
+        return
+    sizes = sorted({s for (_, s, _) in cells})
+    corpora = sorted({c for (_, _, c) in cells})
+    checks = []
+    for d in DIRECTIONS:
+        for ours, theirs in sweep_pairs(context):
+            if not any(ours in cells.get((d, s, c), {}) and theirs in cells.get((d, s, c), {})
+                       for s in sizes for c in corpora):
+                continue
+            print(f"\nsize sweep, {d}: {ours} / {theirs}, and / icu_two_pass\n")
+            print("| bytes | " + " | ".join(corpora) + " |")
+            print("|---|" + "---|" * len(corpora))
+            for s in sizes:
+                row = []
+                for c in corpora:
+                    cell = cells.get((d, s, c), {})
+                    if ours not in cell:
+                        row.append("")
+                        continue
+                    t = cell[ours]["real_time"]
+                    vs = cell[theirs]["real_time"] / t if theirs in cell else float("nan")
+                    icu = cell["icu_two_pass"]["real_time"] / t if "icu_two_pass" in cell else float("nan")
+                    row.append(f"{vs:.2f} / {icu:.1f}")
+                    checks.append((d, s, c, ours, theirs, vs, icu))
+                print(f"| {s} | " + " | ".join(row) + " |")
+    print("\nchecks of the size sweep:")
+    for ours, theirs in {(o, t) for (_, _, _, o, t, _, _) in checks}:
+        mine = [c for c in checks if c[3] == ours and c[4] == theirs]
+        worst = min(mine, key=lambda c: c[5])
+        below = sum(1 for c in mine if c[5] < 1)
+        line(below == 0, f"{ours} at least 1.0x {theirs} in every cell ({below} of {len(mine)} below; "
+             f"lowest {worst[5]:.2f}x, {worst[0]} {worst[1]} B {worst[2]})")
+        worst = min(mine, key=lambda c: c[6])
+        below = sum(1 for c in mine if c[6] < 1.5)
+        line(below == 0, f"{ours} at least 1.5x ICU two-pass in every cell ({below} below; "
+             f"lowest {worst[6]:.2f}x, {worst[0]} {worst[1]} B {worst[2]})")
+    subject = "library"
+    near = [(cells[k][subject]["real_time"] / cells[k]["floor"]["real_time"], k)
+            for k in cells if k[1] <= 64 and subject in cells[k] and "floor" in cells[k]]
+    if near:
+        worst = max(near)
+        line(worst[0] <= 2, f"texts of at most 64 bytes within 2x the floor (highest {worst[0]:.2f}x, "
+             f"{worst[1][0]} {worst[1][1]} B {worst[1][2]})")
+
+
+def draw_sweep(path, context, rows, machine):
+    """Time per call against size, log-log, one panel per direction: the
+    library, simdutf, ICU two-pass and the floor, each the median over the
+    scripts at that size."""
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    cells = sweep_cells(rows)
+    peers = ["library", "simdutf_icelake", "simdutf_haswell", "icu_two_pass", "floor"]
+    fig, axes = plt.subplots(1, 2, figsize=(13, 5.5))
+    for ax, d in zip(axes, DIRECTIONS):
+        for peer in peers:
+            points = []
+            for s in sorted({s for (dd, s, _) in cells if dd == d}):
+                times = sorted(cells[k][peer]["real_time"] for k in cells
+                               if k[0] == d and k[1] == s and peer in cells[k])
+                if times:
+                    points.append((s, times[len(times) // 2]))
+            if points:
+                ax.plot([p[0] for p in points], [p[1] for p in points], marker="o", label=peer)
+        ax.set_xscale("log", base=2)
+        ax.set_yscale("log")
+        ax.set_xlabel("UTF-8 bytes of the text")
+        ax.set_ylabel("ns per call (median over the scripts)")
+        ax.set_title(d.replace("_", " ").replace("utf", "UTF-"))
+        ax.grid(which="both", alpha=0.3)
+        ax.legend(fontsize="small")
+    fig.suptitle("Time per call by text size\n" + describe_run(context, rows, machine),
+                 fontsize="medium")
+    fig.tight_layout()
+    fig.savefig(path)
+
+
 def describe_run(context, rows, machine):
     """What the run did, from its own data: repetitions, machine, kernel, corpora."""
     repetitions = max((b.get("repetitions", 1) for b in rows.values()), default=1)
@@ -249,12 +349,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("json")
     parser.add_argument("--chart")
+    parser.add_argument("--sweep-chart", help="the size sweep's chart (time per call by size)")
     parser.add_argument("--machine", default="")
     parser.add_argument("--chart-only", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     context, rows = medians(args.json)
     if args.chart_only:
-        draw_chart(args.chart, context, rows, args.machine)
+        if args.chart:
+            draw_chart(args.chart, context, rows, args.machine)
+        if args.sweep_chart:
+            draw_sweep(args.sweep_chart, context, rows, args.machine)
         return 0
     subject, reference = roles(context)
     print(describe_run(context, rows, args.machine) + "\n")
@@ -265,7 +369,7 @@ def main():
     print("|---|---|---|---|---|---|---|---|")
     ratios = {}
     for (direction, label, peer), b in sorted(rows.items()):
-        if direction == "zero_fill":
+        if direction == "zero_fill" or label.startswith("sweep:"):
             continue
         gbs = b["bytes_per_second"] / 1e9
         ref = rows.get((direction, label, reference))
@@ -298,16 +402,22 @@ def main():
     else:
         print_library_checks(rows, ratios)
     print_simdutf(context, rows)
+    print_sweep(context, rows)
 
-    if args.chart:
+    if args.chart or args.sweep_chart:
         python = chart_python()
         if python is None:
             print("\nchart not written: it needs matplotlib; install python3-matplotlib (Debian) "
                   "and run this with /usr/bin/python3")
         elif python == sys.executable:
-            draw_chart(args.chart, context, rows, args.machine)
+            if args.chart:
+                draw_chart(args.chart, context, rows, args.machine)
+            if args.sweep_chart:
+                draw_sweep(args.sweep_chart, context, rows, args.machine)
         else:
-            subprocess.run([python, os.path.abspath(__file__), args.json, "--chart", args.chart,
+            charts = (["--chart", args.chart] if args.chart else []) + (
+                ["--sweep-chart", args.sweep_chart] if args.sweep_chart else [])
+            subprocess.run([python, os.path.abspath(__file__), args.json, *charts,
                             "--machine", args.machine, "--chart-only"], check=True)
             print(f"\nchart drawn by {python}, which has matplotlib")
     return 0
