@@ -26,17 +26,42 @@ TEST(OutOfMemory, ToString) {
     EXPECT_EQ(result, Convert::toString(text));
 }
 
-// A zero unit inside the text: the result is a copy of the text in front of it.
+// A zero unit inside the text. A text short enough to convert on the stack
+// takes one allocation, its result; a longer one is converted into a
+// measured room, then cut into a copy of the text in front of the zero.
 TEST(OutOfMemory, ToStringCutAtAZeroUnit) {
-    std::u16string units(40, u'a');
-    units.push_back(u'\0');
-    units.append(200, u'\u4E2D');
-    const WideString text = wide(units);
-    std::string result = "untouched";
-    const long allocations = sweepAllocationFailures([&] { result = Convert::toString(text); },
-                                                     [&] { EXPECT_EQ(result, "untouched"); });
-    EXPECT_EQ(allocations, 2) << "the converted room and the cut result";
-    EXPECT_EQ(result, std::string(40, 'a'));
+    const struct {
+        std::size_t after;
+        long allocations;
+        const char* why;
+    } cases[] = {{200, 1, "the result is the only allocation"},
+                 {5000, 2, "the converted room and the cut result"}};
+    for (const auto& c : cases) {
+        std::u16string units(40, u'a');
+        units.push_back(u'\0');
+        units.append(c.after, u'\u4E2D');
+        const WideString text = wide(units);
+        std::string result = "untouched";
+        const long allocations = sweepAllocationFailures([&] { result = Convert::toString(text); },
+                                                         [&] { EXPECT_EQ(result, "untouched"); });
+        EXPECT_EQ(allocations, c.allocations) << c.why;
+        EXPECT_EQ(result, std::string(40, 'a'));
+    }
+}
+
+// Long texts take the measured road: its one allocation, the result, fails
+// as cleanly as the short road's.
+TEST(OutOfMemory, LongTextsTakeOneAllocationToo) {
+    const std::string utf8 = std::string(5000, 'a') + "\xC3\xA9";
+    WideBuffer result(3, WideChar{'x'});
+    EXPECT_EQ(sweepAllocationFailures([&] { result = Convert::toVector(utf8); },
+                                      [&] { EXPECT_EQ(result.size(), 3u); }),
+              1);
+    const WideString text = wide(std::u16string(5000, u'\u00E9'));
+    std::string narrow = "untouched";
+    EXPECT_EQ(sweepAllocationFailures([&] { narrow = Convert::toString(text); },
+                                      [&] { EXPECT_EQ(narrow, "untouched"); }),
+              1);
 }
 
 TEST(OutOfMemory, ToVector) {

@@ -33,6 +33,23 @@ enum class CapacityKind {
 // A capacity to convert src into.
 int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept;
 
+// A pass that our own converter offers for texts of up to kOnePassLimit
+// units, and the platform's does not: the conversion straight into a buffer
+// of the caller's, on its stack, with room for the longest result and
+// kStoreRoom units past it for the converter's whole stores, so that no
+// measuring comes first and the caller builds its result at its exact size
+// from the buffer. Each returns the units written, or -1 where the
+// converter offers no such pass: the caller then measures first.
+inline constexpr std::size_t kOnePassLimit = 2048;
+inline constexpr std::size_t kStoreRoom = 256;
+// src[0..srcCount) into out, which has srcCount + kStoreRoom units (a byte
+// becomes at most one).
+int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept;
+// The units of src[0..length) before its first zero unit (all of them where
+// none is zero) into out, which has 3 * length + kStoreRoom bytes: a unit
+// takes at most three.
+int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noexcept;
+
 // Whether the converter takes text[0..length) unit for unit, so that the
 // caller may convert it by copying: our own does short ASCII text, as
 // nearly every identifier and name is; the platform's is called for every

@@ -84,6 +84,33 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
     return toCount(capacity.units);
 }
 
+int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept {
+    if (src == nullptr || srcCount <= 0 || static_cast<std::size_t>(srcCount) > kOnePassLimit) {
+        return -1;
+    }
+    const auto count = static_cast<std::size_t>(srcCount);
+    // The caller has found the text is not short ASCII (takesAsAscii): the
+    // kernel takes it whole.
+    return toCount(
+        utf::utf8ToUtf16(src, count, units(out), count + kStoreRoom, utf::kernelFor(count)));
+}
+
+int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noexcept {
+    if (src == nullptr || length > kOnePassLimit) {
+        return -1;
+    }
+    const char16_t* const p = units(src);
+    const std::size_t text =
+        utf::BaselineRuns::zeroFree(p, length)
+            ? length
+            : static_cast<std::size_t>(std::char_traits<char16_t>::find(p, length, 0) - p);
+    if (text == 0) {
+        return 0;
+    }
+    // A high surrogate before the zero is unpaired either way.
+    return toCount(utf::utf16ToUtf8(p, text, out, 3 * length + kStoreRoom, utf::kernelFor(text)));
+}
+
 bool takesAsAscii(const char* text, std::size_t length) noexcept {
     return utf::BaselineRuns::isShortAscii(reinterpret_cast<const unsigned char*>(text), length);
 }

@@ -24,6 +24,14 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
     return utf8ToWide(src, srcCount, nullptr, 0);
 }
 
+// The platform's converter offers no pass without a measurement first.
+int utf8ToWideInOnePass(const char*, int, WideChar*) noexcept {
+    return -1;
+}
+int wideToUtf8InOnePass(const WideChar*, std::size_t, char*) noexcept {
+    return -1;
+}
+
 // The platform's converter is called for every text.
 bool takesAsAscii(const char*, std::size_t) noexcept {
     return false;

@@ -109,16 +109,45 @@ __attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size
                : convertedWithin(text, count, capacity, kind == CapacityKind::exact);
 }
 
+// Texts short enough for a buffer on the stack, where the converter offers
+// the pass: converted once, straight into the buffer, and the result built
+// from it at its exact size. Not inlined either: the short path keeps a
+// frame without the buffer.
+__attribute__((noinline)) std::string convertedOnStack(const WideChar* text, std::size_t length) {
+    char room[3 * kOnePassLimit + kStoreRoom];
+    const int written = wideToUtf8InOnePass(text, length, room);
+    if (written < 0) {
+        return convertedToUtf8(text, length);
+    }
+    return std::string(room, static_cast<std::size_t>(written));
+}
+
+__attribute__((noinline)) WideBuffer convertedOnStack(const char* text, std::size_t length) {
+    WideChar room[kOnePassLimit + kStoreRoom];
+    const int count = static_cast<int>(length + 1);
+    const int written = utf8ToWideInOnePass(text, count, room);
+    if (written < 0) {
+        return convertedToWide(text, length);
+    }
+    // The terminator's zero is the last unit written.
+    return written > 0 ? WideBuffer(room, room + written) : WideBuffer(1);
+}
+
 }  // namespace
 
 std::string utf8FromWide(const WideChar* text, std::size_t length) {
     std::size_t beforeZero = 0;
-    return takesAsAscii(text, length, beforeZero) ? narrowedAscii(text, beforeZero)
-                                                  : convertedToUtf8(text, length);
+    if (takesAsAscii(text, length, beforeZero)) {
+        return narrowedAscii(text, beforeZero);
+    }
+    return length <= kOnePassLimit ? convertedOnStack(text, length) : convertedToUtf8(text, length);
 }
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
-    return takesAsAscii(text, length) ? widenedAscii(text, length) : convertedToWide(text, length);
+    if (takesAsAscii(text, length)) {
+        return widenedAscii(text, length);
+    }
+    return length < kOnePassLimit ? convertedOnStack(text, length) : convertedToWide(text, length);
 }
 
 }  // namespace vdi::detail

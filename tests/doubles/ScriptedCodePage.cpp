@@ -80,6 +80,14 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
     return measured - shortBy;
 }
 
+// The platform's converter offers no pass without a measurement first.
+int utf8ToWideInOnePass(const char*, int, WideChar*) noexcept {
+    return -1;
+}
+int wideToUtf8InOnePass(const WideChar*, std::size_t, char*) noexcept {
+    return -1;
+}
+
 // As the platform's converter: every text goes through the calls above.
 bool takesAsAscii(const char*, std::size_t) noexcept {
     return false;

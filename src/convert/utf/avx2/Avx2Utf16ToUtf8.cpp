@@ -22,6 +22,7 @@
 #include "utf/avx2/Avx2EncodeTables.h"
 #include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf16Encoding.h"
+#include "utf/vector/PaddedTail.h"
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
 
@@ -510,6 +511,77 @@ VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, con
     }
 }
 
+// The converting pass: groups while the text and the result have room for
+// their whole loads and stores.
+VDI_AVX2_INLINE void convertGroups(const char16_t*& p, const char16_t* end, unsigned char*& out,
+                                   const unsigned char* outEnd) noexcept {
+    // The loop loads its groups itself: through loadGroup's references, its
+    // registers took copies on every group.
+    while (end - p >= kGroupInput && outEnd - out >= kGroupOutput) {
+        prefetch(p, out);
+        const __m256i first = load256(p);
+        const __m256i second = load256(p + 16);
+        const __m256i widest = _mm256_max_epu16(first, second);
+        if (allAscii(widest)) {
+            narrow32(first, second, out);
+            p += 32;
+            out += 32;
+        } else if (allBelowU0800(widest)) {
+            convertTwoByteRun(first, second, p, end, out, outEnd);
+        } else if (!hasSurrogates(first, second, widest)) {
+            // Text without surrogates, the common case: no pairs to find and
+            // no lone surrogates to replace.
+            if (withoutTwoByte(first, second)) {
+                convertOneOrThreeByteRun(first, second, p, end, out, outEnd);
+            } else {
+                for (int block = 0; block < 4; ++block, p += 8) {
+                    const __m128i units = eightUnits(first, second, block);
+                    out += encodeThreeByte8(_mm256_cvtepu16_epi32(units), out);
+                }
+            }
+        } else if (const Group group = withoutPairs(p, first, second); group.ok) {
+            // No surrogate pairs: the same steps for every block, with no
+            // branch for a rare wide character or lone surrogate to miss.
+            if (group.allThreeByte) {
+                encodeThreeByteOnly16(group.first, out);
+                encodeThreeByteOnly16(group.second, out + 48);
+                p += 32;
+                out += 96;
+            } else if (withoutTwoByte(group.first, group.second)) {
+                out += encodeOneOrThreeByte16(group.first, out);
+                out += encodeOneOrThreeByte16(group.second, out);
+                p += 32;
+            } else {
+                for (int block = 0; block < 4; ++block, p += 8) {
+                    out += encodeThreeByte8(
+                        _mm256_cvtepu16_epi32(eightUnits(group.first, group.second, block)), out);
+                }
+            }
+        } else if (allPairs(first, second)) {
+            // Sixteen pairs, as emoji text has them.
+            for (int block = 0; block < 4; ++block, p += 8, out += 16) {
+                encodePairs(eightUnits(first, second, block), out);
+            }
+        } else {
+            for (int block = 0; block < 4; ++block) {
+                p += encodeBlock(p, end, out);
+            }
+        }
+    }
+}
+
+// The units convertGroups leaves, for tail::convertPadded: what it takes a
+// group with, and the most units it leaves where the result has room for
+// their bytes, at least one a unit.
+struct TailShape {
+    using In = char16_t;
+    using Out = unsigned char;
+    static constexpr std::size_t kPad = kGroupInput;
+    static constexpr std::size_t kSpace = kGroupOutput;
+    static constexpr std::size_t kGrowth = 3;
+    static constexpr std::size_t kLongest = kGroupOutput;
+};
+
 }  // namespace
 
 VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
@@ -565,71 +637,15 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
-    // The loop loads its groups itself: through loadGroup's references, its
-    // registers took copies on every group.
-    while (end - p >= kGroupInput && outEnd - out >= kGroupOutput) {
-        prefetch(p, out);
-        const __m256i first = load256(p);
-        const __m256i second = load256(p + 16);
-        const __m256i widest = _mm256_max_epu16(first, second);
-        if (allAscii(widest)) {
-            narrow32(first, second, out);
-            p += 32;
-            out += 32;
-        } else if (allBelowU0800(widest)) {
-            convertTwoByteRun(first, second, p, end, out, outEnd);
-        } else if (!hasSurrogates(first, second, widest)) {
-            // Text without surrogates, the common case: no pairs to find and
-            // no lone surrogates to replace.
-            if (withoutTwoByte(first, second)) {
-                convertOneOrThreeByteRun(first, second, p, end, out, outEnd);
-            } else {
-                for (int block = 0; block < 4; ++block, p += 8) {
-                    const __m128i units = eightUnits(first, second, block);
-                    out += encodeThreeByte8(_mm256_cvtepu16_epi32(units), out);
-                }
-            }
-        } else if (const Group group = withoutPairs(p, first, second); group.ok) {
-            // No surrogate pairs: the same steps for every block, with no
-            // branch for a rare wide character or lone surrogate to miss.
-            if (group.allThreeByte) {
-                encodeThreeByteOnly16(group.first, out);
-                encodeThreeByteOnly16(group.second, out + 48);
-                p += 32;
-                out += 96;
-            } else if (withoutTwoByte(group.first, group.second)) {
-                out += encodeOneOrThreeByte16(group.first, out);
-                out += encodeOneOrThreeByte16(group.second, out);
-                p += 32;
-            } else {
-                for (int block = 0; block < 4; ++block, p += 8) {
-                    out += encodeThreeByte8(
-                        _mm256_cvtepu16_epi32(eightUnits(group.first, group.second, block)), out);
-                }
-            }
-        } else if (allPairs(first, second)) {
-            // Sixteen pairs, as emoji text has them.
-            for (int block = 0; block < 4; ++block, p += 8, out += 16) {
-                encodePairs(eightUnits(first, second, block), out);
-            }
-        } else {
-            for (int block = 0; block < 4; ++block) {
-                p += encodeBlock(p, end, out);
-            }
-        }
+    convertGroups(p, end, out, outEnd);
+    if (p == end) {
+        return static_cast<std::size_t>(out - dst);
     }
-    // The last blocks of a long text, and texts too short for a group.
-    while (end - p >= 16 && outEnd - out >= 28) {
-        const __m256i units = load256(p);
-        if (allAscii(units)) {
-            narrow16(units, out);
-            p += 16;
-            out += 16;
-            continue;
-        }
-        p += encodeBlock(p, end, out);
-    }
-    if (!encodeUtf16<Sse2Runs>(p, end, out, outEnd)) {
+    // The last units. More than kLongest are left only where the result
+    // has fewer bytes left than there are units.
+    if (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
+        !tail::convertPadded<TailShape>(
+            p, end, out, outEnd, [](auto&&... at) noexcept VDI_AVX2 { convertGroups(at...); })) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

@@ -23,6 +23,7 @@
 #include "utf/avx2/Avx2DecodeTables.h"
 #include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf8Decoding.h"
+#include "utf/vector/PaddedTail.h"
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Chunks.h"
@@ -507,6 +508,55 @@ VDI_AVX2_INLINE std::size_t sumOfBytes(__m256i bytes) noexcept {
            static_cast<std::size_t>(_mm_extract_epi32(pairs, 2));
 }
 
+// A chunk writes at most a unit a byte, and its stores extend to up to
+// sixteen units past what it decodes.
+constexpr std::size_t kOutputSpace = kChunk + 16;
+
+// The converting pass: chunks while the text and the result have room for
+// their whole loads and stores. Returns with p at a sequence start.
+VDI_AVX2_INLINE void convertChunks(const unsigned char*& p, const unsigned char* end,
+                                   char16_t*& out, char16_t* outEnd) noexcept {
+    while (static_cast<std::size_t>(end - p) >= kChunk + 2 &&
+           static_cast<std::size_t>(outEnd - out) >= kOutputSpace) {
+        prefetch(p, out);
+        const Chunk chunk = load(p);
+        if (isAscii(chunk)) {
+            for (std::size_t i = 0; i < kChunk; i += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                    _mm256_cvtepu8_epi16(bytes));
+            }
+            p += kChunk;
+            out += kChunk;
+            continue;
+        }
+        const std::uint64_t faults = faultBits(chunk);
+        if (__builtin_popcountll(faults) > kFewFaults && convertFaultyChunk(p, chunk, out)) {
+            continue;
+        }
+        const std::uint64_t starts = sequenceStarts(chunk);
+        const unsigned char* const chunkStart = p;
+        p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
+                         out);
+        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
+            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
+        });
+    }
+}
+
+// The bytes convertChunks leaves, for tail::convertPadded: what it takes a
+// chunk with (its loads reach two bytes past it), and the most bytes it
+// leaves where the result has room for its stores: a few of the bytes
+// before the last 80 units, at most three a unit.
+struct TailShape {
+    using In = unsigned char;
+    using Out = char16_t;
+    static constexpr std::size_t kPad = kChunk + 2;
+    static constexpr std::size_t kSpace = kOutputSpace;
+    static constexpr std::size_t kGrowth = 1;
+    static constexpr std::size_t kLongest = 3 * kOutputSpace;
+};
+
 }  // namespace
 
 VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -578,36 +628,13 @@ VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t siz
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
-    // A chunk writes at most a unit a byte, and its stores extend to up to
-    // sixteen units past what it decodes.
-    constexpr std::size_t kOutputSpace = kChunk + 16;
-    while (static_cast<std::size_t>(end - p) >= kChunk + 2 &&
-           static_cast<std::size_t>(outEnd - out) >= kOutputSpace) {
-        prefetch(p, out);
-        const Chunk chunk = load(p);
-        if (isAscii(chunk)) {
-            for (std::size_t i = 0; i < kChunk; i += 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                    _mm256_cvtepu8_epi16(bytes));
-            }
-            p += kChunk;
-            out += kChunk;
-            continue;
-        }
-        const std::uint64_t faults = faultBits(chunk);
-        if (__builtin_popcountll(faults) > kFewFaults && convertFaultyChunk(p, chunk, out)) {
-            continue;
-        }
-        const std::uint64_t starts = sequenceStarts(chunk);
-        const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
-                         out);
-        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
-            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
-        });
-    }
-    if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {
+    convertChunks(p, end, out, outEnd);
+    // The last bytes. More than kLongest are left only where the result has
+    // room for fewer units than a third of them, the fewest they can take.
+    if (p != end &&
+        (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
+         !tail::convertPadded<TailShape>(
+             p, end, out, outEnd, [](auto&&... at) noexcept VDI_AVX2 { convertChunks(at...); }))) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

@@ -21,6 +21,7 @@
 #if defined(VDI_AVX512)
 #include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf8Decoding.h"
+#include "utf/vector/PaddedTail.h"
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Chunks.h"
@@ -52,19 +53,23 @@ VDI_AVX512_INLINE __m512i table(const std::uint8_t (&entries)[16]) noexcept {
 
 // The chunk's bytes moved up by N: zeros in front where the chunk starts at
 // a sequence, else the bytes before it.
+// Where `live` marks the chunk's first bytes, the last of a text, only the
+// bytes of those are read.
 template <int N>
-VDI_AVX512_INLINE __m512i previous(const unsigned char* p, bool atSequenceStart) noexcept {
-    return _mm512_maskz_loadu_epi8(~std::uint64_t{0} << (atSequenceStart ? N : 0), p - N);
+VDI_AVX512_INLINE __m512i previous(const unsigned char* p, bool atSequenceStart,
+                                   std::uint64_t live) noexcept {
+    return _mm512_maskz_loadu_epi8(atSequenceStart ? live << N : ~std::uint64_t{0}, p - N);
 }
 
 // Bit i: byte i of the chunk at p breaks UTF-8, the chunk starting at a
 // sequence or judged with the bytes before it. A sequence cut short by the
 // chunk's end is not a fault here.
 VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input,
-                                          bool atSequenceStart = true) noexcept {
+                                          bool atSequenceStart = true,
+                                          std::uint64_t live = ~std::uint64_t{0}) noexcept {
     namespace v = validation;
     const __m512i nibble = _mm512_set1_epi8(0x0F);
-    const __m512i prev1 = previous<1>(p, atSequenceStart);
+    const __m512i prev1 = previous<1>(p, atSequenceStart, live);
     const __m512i byte1High = _mm512_shuffle_epi8(
         table(v::kByte1High), _mm512_and_si512(_mm512_srli_epi16(prev1, 4), nibble));
     const __m512i byte1Low =
@@ -72,10 +77,10 @@ VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input,
     const __m512i byte2High = _mm512_shuffle_epi8(
         table(v::kByte2High), _mm512_and_si512(_mm512_srli_epi16(input, 4), nibble));
     const __m512i single = _mm512_and_si512(_mm512_and_si512(byte1High, byte1Low), byte2High);
-    const __m512i third =
-        _mm512_subs_epu8(previous<2>(p, atSequenceStart), _mm512_set1_epi8(v::kThreeByteLeadBias));
-    const __m512i fourth =
-        _mm512_subs_epu8(previous<3>(p, atSequenceStart), _mm512_set1_epi8(v::kFourByteLeadBias));
+    const __m512i third = _mm512_subs_epu8(previous<2>(p, atSequenceStart, live),
+                                           _mm512_set1_epi8(v::kThreeByteLeadBias));
+    const __m512i fourth = _mm512_subs_epu8(previous<3>(p, atSequenceStart, live),
+                                            _mm512_set1_epi8(v::kFourByteLeadBias));
     const __m512i mustContinue = _mm512_and_si512(_mm512_or_si512(third, fourth),
                                                   _mm512_set1_epi8(static_cast<char>(v::twoConts)));
     const __m512i found = _mm512_xor_si512(mustContinue, single);
@@ -189,18 +194,17 @@ constexpr std::array<std::uint8_t, 128> makeInterleave() {
 }
 alignas(64) constexpr std::array<std::uint8_t, 128> kInterleave = makeInterleave();
 
-// Decodes the sequences that start at the bytes of `keep` in the chunk of
-// 64 bytes at p (`b0`), none of them four bytes long; writes their units and
-// returns how many. In byte lanes: each lead's unit is computed as its low
-// byte and its high byte, the bytes of the real leads are compressed, and a
-// permute interleaves them into units. Reads two bytes past the chunk.
-// Where `replacing`, the units of the starts in `replaced` are U+FFFD.
+// Decodes the sequences that start at the bytes of `keep` in a chunk of 64
+// bytes (`b0`; `b1` and `b2` the same moved down by one and two bytes), none
+// of them four bytes long; writes their units and returns how many. In byte
+// lanes: each lead's unit is computed as its low byte and its high byte,
+// the bytes of the real leads are compressed, and a permute interleaves
+// them into units. Where `replacing`, the units of the starts in `replaced`
+// are U+FFFD.
 template <bool replacing = false>
-VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0,
+VDI_AVX512_INLINE std::size_t decodeSixtyFour(__m512i b0, __m512i b1, __m512i b2,
                                               std::uint64_t keep, char16_t* out,
                                               std::uint64_t replaced = 0) noexcept {
-    const __m512i b1 = _mm512_loadu_si512(p + 1);
-    const __m512i b2 = _mm512_loadu_si512(p + 2);
     // 16-bit shifts serve as byte shifts where the bits that cross into the
     // next byte are masked off, or none cross.
     const __m512i six = everyByte(0x3F);
@@ -234,16 +238,26 @@ VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0
     return count;
 }
 
-// The same for sixteen bytes at p, four-byte sequences among them (`four`
-// marks their leads): each 32-bit lane holds a unit, or a surrogate pair
-// high unit first. Reads three bytes past the sixteen.
-VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_t keep,
-                                            std::uint32_t four, char16_t* out) noexcept {
+// The same for the chunk at p, which reads two bytes past it.
+template <bool replacing = false>
+VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0,
+                                              std::uint64_t keep, char16_t* out,
+                                              std::uint64_t replaced = 0) noexcept {
+    return decodeSixtyFour<replacing>(b0, _mm512_loadu_si512(p + 1), _mm512_loadu_si512(p + 2),
+                                      keep, out, replaced);
+}
+
+// The same for sixteen bytes, four-byte sequences among them (`four` marks
+// their leads), `q1` to `q3` the bytes after each: each 32-bit lane holds a
+// unit, or a surrogate pair high unit first.
+VDI_AVX512_INLINE std::size_t decodeSixteen(__m128i q0, __m128i q1, __m128i q2, __m128i q3,
+                                            std::uint32_t keep, std::uint32_t four,
+                                            char16_t* out) noexcept {
     const __m512i six = _mm512_set1_epi32(0x3F);
-    const __m512i b0 = widened32(p);
-    const __m512i b1 = _mm512_and_si512(widened32(p + 1), six);
-    const __m512i b2 = _mm512_and_si512(widened32(p + 2), six);
-    const __m512i b3 = _mm512_and_si512(widened32(p + 3), six);
+    const __m512i b0 = _mm512_cvtepu8_epi32(q0);
+    const __m512i b1 = _mm512_and_si512(_mm512_cvtepu8_epi32(q1), six);
+    const __m512i b2 = _mm512_and_si512(_mm512_cvtepu8_epi32(q2), six);
+    const __m512i b3 = _mm512_and_si512(_mm512_cvtepu8_epi32(q3), six);
     // The lead's bits under its marker, moved into place.
     const __m512i lead2 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x1F)), 6);
     const __m512i lead3 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x0F)), 12);
@@ -264,6 +278,15 @@ VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_
     const std::size_t count = popcount(take);
     storeUnits(out, _mm512_maskz_compress_epi16(take, lanes));
     return count;
+}
+
+// The same for the sixteen bytes at p, which reads three bytes past them.
+VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_t keep,
+                                            std::uint32_t four, char16_t* out) noexcept {
+    const auto at = [p](int offset) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
+    };
+    return decodeSixteen(at(0), at(1), at(2), at(3), keep, four, out);
 }
 
 // Sixteen four-byte sequences, one a 32-bit lane, into sixteen surrogate
@@ -406,7 +429,7 @@ VDI_AVX512_INLINE void widenChunk(__m512i input, char16_t* out) noexcept {
 // it. Returns at the first chunk it does not take, or near either end,
 // moved back to the lead of the sequence cut there, without its unit.
 VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned char* end,
-                                         char16_t*& out, const char16_t* outEnd) noexcept {
+                                         char16_t*& out, char16_t* outEnd) noexcept {
     // What the chunk before left: bit i, byte i must continue the sequence
     // its end cut; that sequence's lead is `back` bytes back; bit 0 of the
     // last two, it is E0 or ED.
@@ -448,6 +471,120 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
         out -= 1;
     }
 }
+
+// The converting pass: chunks while the text and the result have room for
+// their whole loads and stores. Returns with p at a sequence start.
+VDI_AVX512_INLINE void convertChunks(const unsigned char*& p, const unsigned char* end,
+                                     char16_t*& out, char16_t* outEnd) noexcept {
+    const auto wholeStores = [&] {
+        return static_cast<std::size_t>(end - p) >= kChunk + 3 &&
+               static_cast<std::size_t>(outEnd - out) >= kOutputSpace;
+    };
+    // Whether to try the fast path: not right after a chunk with four-byte
+    // sequences, as the next one likely has them too. Faults come alone
+    // more often than not.
+    bool fast = true;
+    while (wholeStores()) {
+        if (fast) {
+            convertWellFormed(p, end, out, outEnd);
+            if (!wholeStores()) {
+                break;
+            }
+        }
+        // A chunk with faults or four-byte sequences, or the one after four-byte ones.
+        prefetch(p, out);
+        const __m512i input = _mm512_loadu_si512(p);
+        if (_mm512_movepi8_mask(input) == 0) {
+            widenChunk(input, out);
+            p += kChunk;
+            out += kChunk;
+            fast = true;
+            continue;
+        }
+        const std::uint64_t starts = sequenceStarts(input);
+        const std::uint64_t faults = chunkFaults<true>(p, input, starts);
+        const std::uint64_t fours = fourByteLeads(input);
+        fast = fours == 0;
+        if (faults != 0 && convertFaultyChunk(p, input, out)) {
+            continue;
+        }
+        const unsigned char* const chunkStart = p;
+        p += decodeChunk(p, input, starts, fours, wellFormedBytes(p, starts, faults), out);
+        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
+            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
+        });
+    }
+}
+
+// decodeSixteen for bytes 16k to 16k + 15 of a chunk (`b0`, and the same
+// moved down by one to three bytes).
+template <int k>
+VDI_AVX512_INLINE std::size_t decodeQuarter(__m512i b0, __m512i b1, __m512i b2, __m512i b3,
+                                            std::uint64_t keep, std::uint64_t four,
+                                            char16_t* out) noexcept {
+    return decodeSixteen(_mm512_extracti32x4_epi32(b0, k), _mm512_extracti32x4_epi32(b1, k),
+                         _mm512_extracti32x4_epi32(b2, k), _mm512_extracti32x4_epi32(b3, k),
+                         static_cast<std::uint32_t>(keep >> (16 * k)) & 0xFFFF,
+                         static_cast<std::uint32_t>(four >> (16 * k)) & 0xFFFF, out);
+}
+
+// The last bytes of a text, where they are well-formed and the result has
+// room for a chunk's stores: chunks loaded with masks, the lanes past the
+// end zeros, which start no sequence and whose units are not kept. A
+// sequence that a chunk's end cuts, where the text goes on, is left to the
+// next; at the text's end it is a fault. Returns at the first chunk it does
+// not take, with p at it.
+VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned char* end,
+                                         char16_t*& out, const char16_t* outEnd) noexcept {
+    // Four-byte sequences are decoded 16 bytes a step, each step's whole
+    // store 32 units from up to 48 units on.
+    constexpr std::size_t kSpace = kChunk + 16;
+    constexpr std::uint64_t kLane63 = std::uint64_t{1} << 63;
+    while (p != end && static_cast<std::size_t>(outEnd - out) >= kSpace) {
+        const auto rest = static_cast<std::size_t>(end - p);
+        const std::uint64_t live = lowBits(std::min(rest, kChunk));
+        const __m512i input = _mm512_maskz_loadu_epi8(live, p);
+        const std::uint64_t starts = sequenceStarts(input);
+        const std::uint64_t leads = bytesFrom(input, 0xC0);
+        const std::uint64_t threes = bytesFrom(input, 0xE0);
+        const std::uint64_t fours = fourByteLeads(input);
+        const std::uint64_t cut =
+            (leads & kLane63) | (threes & kLane63 >> 1) | (fours & kLane63 >> 2);
+        const std::uint64_t faults = fours == 0 ? structuralFaultBits(input, starts, leads, threes)
+                                                : faultBits(p, input, true, live);
+        if (faults != 0 || (cut != 0 && rest <= kChunk)) {
+            return;
+        }
+        const std::size_t taken =
+            cut != 0 ? static_cast<std::size_t>(_tzcnt_u64(cut)) : std::min(rest, kChunk);
+        const std::uint64_t keep = starts & lowBits(taken);
+        const __m512i b1 = _mm512_maskz_loadu_epi8(live >> 1, p + 1);
+        const __m512i b2 = _mm512_maskz_loadu_epi8(live >> 2, p + 2);
+        if ((fours & keep) == 0) {
+            out += decodeSixtyFour(input, b1, b2, keep, out);
+        } else {
+            const __m512i b3 = _mm512_maskz_loadu_epi8(live >> 3, p + 3);
+            out += decodeQuarter<0>(input, b1, b2, b3, keep, fours, out);
+            out += decodeQuarter<1>(input, b1, b2, b3, keep, fours, out);
+            out += decodeQuarter<2>(input, b1, b2, b3, keep, fours, out);
+            out += decodeQuarter<3>(input, b1, b2, b3, keep, fours, out);
+        }
+        p += taken;
+    }
+}
+
+// The bytes convertChunks leaves, for tail::convertPadded: what it takes a
+// chunk with (its whole loads reach three bytes past it), and the most bytes
+// it leaves where the result has room for its stores: a few of the bytes
+// before the last 132 units, at most three a unit.
+struct TailShape {
+    using In = unsigned char;
+    using Out = char16_t;
+    static constexpr std::size_t kPad = kChunk + 3;
+    static constexpr std::size_t kSpace = kOutputSpace;
+    static constexpr std::size_t kGrowth = 1;
+    static constexpr std::size_t kLongest = 3 * kOutputSpace;
+};
 
 // A table by high nibble spread over the 64 values of a byte's top six
 // bits, which VBMI's byte permute takes as its index and ignores the rest:
@@ -560,45 +697,15 @@ VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t s
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
-    const auto wholeStores = [&] {
-        return static_cast<std::size_t>(end - p) >= kChunk + 3 &&
-               static_cast<std::size_t>(outEnd - out) >= kOutputSpace;
-    };
-    // Whether to try the fast path: not right after a chunk with four-byte
-    // sequences, as the next one likely has them too. Faults come alone
-    // more often than not.
-    bool fast = true;
-    while (wholeStores()) {
-        if (fast) {
-            convertWellFormed(p, end, out, outEnd);
-            if (!wholeStores()) {
-                break;
-            }
-        }
-        // A chunk with faults or four-byte sequences, or the one after four-byte ones.
-        prefetch(p, out);
-        const __m512i input = _mm512_loadu_si512(p);
-        if (_mm512_movepi8_mask(input) == 0) {
-            widenChunk(input, out);
-            p += kChunk;
-            out += kChunk;
-            fast = true;
-            continue;
-        }
-        const std::uint64_t starts = sequenceStarts(input);
-        const std::uint64_t faults = chunkFaults<true>(p, input, starts);
-        const std::uint64_t fours = fourByteLeads(input);
-        fast = fours == 0;
-        if (faults != 0 && convertFaultyChunk(p, input, out)) {
-            continue;
-        }
-        const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, input, starts, fours, wellFormedBytes(p, starts, faults), out);
-        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
-            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
-        });
-    }
-    if (!decodeUtf8<Sse2Runs>(p, end, out, outEnd)) {
+    convertChunks(p, end, out, outEnd);
+    // The last bytes. More than kLongest are left only where the result has
+    // room for fewer units than a third of them, the fewest they can take.
+    convertLastChunks(p, end, out, outEnd);
+    if (p != end &&
+        (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
+         !tail::convertPadded<TailShape>(p, end, out, outEnd, [](auto&&... at) noexcept VDI_AVX512 {
+             convertChunks(at...);
+         }))) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

@@ -21,7 +21,7 @@ namespace vdi::utf {
 // Texts shorter than this, in bytes or code units, are not worth a wide
 // kernel's set-up: they go the way of BaselineRuns, where the kernel would
 // hand them.
-inline constexpr std::size_t kWideKernelShortest = 64;
+inline constexpr std::size_t kWideKernelShortest = 16;
 
 // What a wide kernel's struct Kernel has beside its target: whether this
 // build has it, and the steps its sequence-at-a-time loops use.
