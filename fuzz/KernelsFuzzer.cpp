@@ -30,6 +30,13 @@ std::u16string toUtf16(const std::string& text, Kernel kernel) {
         vdi::fuzz::require(shortRoom.back() == u'#', "a refused conversion stays in its room");
     }
     out.pop_back();
+    // The roomy buffer of a one-pass conversion, whose space past the
+    // result the wide kernels' whole stores may use.
+    std::u16string roomy(text.size() + 256, u'#');
+    vdi::fuzz::require(vdi::utf::utf8ToUtf16(text.data(), text.size(), roomy.data(), roomy.size(),
+                                             kernel) == measured &&
+                           roomy.compare(0, measured, out) == 0,
+                       "UTF-8 to UTF-16 into a roomy buffer gives the same result");
     // The capacity the library converts into: the measured length where it
     // is exact and where the text is well-formed, and either enough for the
     // same result or refused.
@@ -69,6 +76,11 @@ std::string toUtf8(const std::u16string& units, Kernel kernel) {
         vdi::fuzz::require(shortRoom.back() == '#', "a refused conversion stays in its room");
     }
     out.pop_back();
+    std::string roomy(3 * units.size() + 256, '#');
+    vdi::fuzz::require(vdi::utf::utf16ToUtf8(units.data(), units.size(), roomy.data(), roomy.size(),
+                                             kernel) == measured &&
+                           roomy.compare(0, measured, out) == 0,
+                       "UTF-16 to UTF-8 into a roomy buffer gives the same result");
     return out;
 }
 

@@ -254,6 +254,62 @@ TEST_P(OwnConverter, RoundsOfEachKindInEveryOrderConvertAsThePortableKernel) {
     }
 }
 
+// Every length from 0 to 300 of texts of one script and of mixed ones, with
+// and without ill-formed parts, cut anywhere (a cut sequence included):
+// each ends at every place of a chunk, block or group, and converts as the
+// portable kernel does, into its exact room and into the roomy buffer of a
+// one-pass conversion, which the wide kernels' whole stores may use.
+TEST_P(OwnConverter, EveryLengthToThreeHundredConvertsAsThePortableKernel) {
+    const auto repeated = [](const std::string& piece) {
+        std::string text;
+        while (text.size() < 400) {
+            text += piece;
+        }
+        return text;
+    };
+    const std::string texts8[] = {
+        repeated("\xD0\xB6\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C "),
+        repeated("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"),
+        repeated("\xF0\x9F\x98\x80\xF0\x9F\x9A\x80"),
+        vdi::test::mixedUtf8(400, 11, false),
+        vdi::test::mixedUtf8(400, 12, true),
+    };
+    constexpr std::size_t kRoom = 256;
+    const vdi::utf::Kernel kernel = GetParam();
+    for (const std::string& text : texts8) {
+        for (std::size_t length = 0; length <= 300; ++length) {
+            const std::string utf8 = text.substr(0, length);
+            const std::u16string expected = ownToUtf16(utf8, vdi::utf::Kernel::scalar);
+            ASSERT_EQ(hex(ownToUtf16(utf8, kernel)), hex(expected)) << hex(utf8);
+            std::u16string roomy(length + kRoom, u'#');
+            ASSERT_EQ(
+                vdi::utf::utf8ToUtf16(utf8.data(), length, roomy.data(), roomy.size(), kernel),
+                expected.size())
+                << hex(utf8);
+            ASSERT_EQ(hex(roomy.substr(0, expected.size())), hex(expected)) << hex(utf8);
+        }
+    }
+    const std::u16string texts16[] = {
+        std::u16string(400, u'\u0436'),
+        std::u16string(400, u'\u4E2D'),
+        vdi::test::mixedUtf16(400, 13, false),
+        vdi::test::mixedUtf16(400, 14, true),
+    };
+    for (const std::u16string& text : texts16) {
+        for (std::size_t length = 0; length <= 300; ++length) {
+            const std::u16string utf16 = text.substr(0, length);  // may cut a pair
+            const std::string expected = ownToUtf8(utf16, vdi::utf::Kernel::scalar);
+            ASSERT_EQ(hex(ownToUtf8(utf16, kernel)), hex(expected)) << hex(utf16);
+            std::string roomy(3 * length + kRoom, '#');
+            ASSERT_EQ(
+                vdi::utf::utf16ToUtf8(utf16.data(), length, roomy.data(), roomy.size(), kernel),
+                expected.size())
+                << hex(utf16);
+            ASSERT_EQ(hex(roomy.substr(0, expected.size())), hex(expected)) << hex(utf16);
+        }
+    }
+}
+
 // The measuring never says a text is free of zero units before its last
 // where one is there, and says it is free wherever it promises to look: in
 // the wide kernels, and in short texts. Zeros fall at every place of texts

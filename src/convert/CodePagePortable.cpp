@@ -85,7 +85,7 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
 }
 
 int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept {
-    if (src == nullptr || srcCount <= 0 || static_cast<std::size_t>(srcCount) > kOnePassLimit) {
+    if (src == nullptr || srcCount <= 0 || static_cast<std::size_t>(srcCount) > kOnePassBytes) {
         return -1;
     }
     const auto count = static_cast<std::size_t>(srcCount);
@@ -96,7 +96,7 @@ int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept {
 }
 
 int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noexcept {
-    if (src == nullptr || length > kOnePassLimit) {
+    if (src == nullptr || length > kOnePassUnits) {
         return -1;
     }
     const char16_t* const p = units(src);

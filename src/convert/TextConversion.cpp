@@ -114,7 +114,7 @@ __attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size
 // from it at its exact size. Not inlined either: the short path keeps a
 // frame without the buffer.
 __attribute__((noinline)) std::string convertedOnStack(const WideChar* text, std::size_t length) {
-    char room[3 * kOnePassLimit + kStoreRoom];
+    char room[3 * kOnePassUnits + kStoreRoom];
     const int written = wideToUtf8InOnePass(text, length, room);
     if (written < 0) {
         return convertedToUtf8(text, length);
@@ -123,7 +123,7 @@ __attribute__((noinline)) std::string convertedOnStack(const WideChar* text, std
 }
 
 __attribute__((noinline)) WideBuffer convertedOnStack(const char* text, std::size_t length) {
-    WideChar room[kOnePassLimit + kStoreRoom];
+    WideChar room[kOnePassBytes + kStoreRoom];
     const int count = static_cast<int>(length + 1);
     const int written = utf8ToWideInOnePass(text, count, room);
     if (written < 0) {
@@ -140,14 +140,14 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     if (takesAsAscii(text, length, beforeZero)) {
         return narrowedAscii(text, beforeZero);
     }
-    return length <= kOnePassLimit ? convertedOnStack(text, length) : convertedToUtf8(text, length);
+    return length <= kOnePassUnits ? convertedOnStack(text, length) : convertedToUtf8(text, length);
 }
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
     if (takesAsAscii(text, length)) {
         return widenedAscii(text, length);
     }
-    return length < kOnePassLimit ? convertedOnStack(text, length) : convertedToWide(text, length);
+    return length < kOnePassBytes ? convertedOnStack(text, length) : convertedToWide(text, length);
 }
 
 }  // namespace vdi::detail

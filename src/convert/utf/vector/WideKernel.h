@@ -18,10 +18,10 @@
 
 namespace vdi::utf {
 
-// Texts shorter than this, in bytes or code units, are not worth a wide
-// kernel's set-up: they go the way of BaselineRuns, where the kernel would
-// hand them.
-inline constexpr std::size_t kWideKernelShortest = 16;
+// The shortest text, in bytes or code units, that a wide kernel takes: any
+// but the empty one, as each converts its last units in registers too
+// (masked, or over a padded copy). Shorter ones go the way of BaselineRuns.
+inline constexpr std::size_t kWideKernelShortest = 1;
 
 // What a wide kernel's struct Kernel has beside its target: whether this
 // build has it, and the steps its sequence-at-a-time loops use.
