@@ -205,21 +205,6 @@ bool registerText(const std::string& label, const Text& text, unsigned rows) {
     return true;
 }
 
-// One corpus cut or repeated to `size` bytes of UTF-8, cut at a character.
-Text sized(const Text& text, std::size_t size) {
-    std::string utf8;
-    while (utf8.size() < size) {
-        utf8 += text.utf8;
-    }
-    std::size_t cut = size;
-    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) {
-        --cut;
-    }
-    utf8.resize(cut);
-    const WideBuffer wide = vdi::bench::icuTwoPassToUtf16(utf8);
-    return {text.name, utf8, std::u16string(wide.begin(), wide.end() - 1), true};
-}
-
 // The texts callers pass, names to messages: each well-formed corpus cut at a
 // character to each size, with every kernel, simdutf and the floor beside.
 void registerSweep(const std::vector<Text>& corpora, bool& ok) {
@@ -227,9 +212,11 @@ void registerSweep(const std::vector<Text>& corpora, bool& ok) {
         if (!text.wellFormed) {
             continue;
         }
-        for (const std::size_t size : {16u, 32u, 64u, 128u, 256u, 512u, 1024u, 2048u, 8192u}) {
+        for (const std::size_t size : vdi::bench::kSweepSizes) {
             const std::string label = "sweep:" + std::to_string(size) + ":" + text.name;
-            ok = registerText(label, sized(text, size), kKernels | kSimdutf | kAllocFloor) && ok;
+            ok = registerText(label, vdi::bench::cutTo(text, size),
+                              kKernels | kSimdutf | kAllocFloor) &&
+                 ok;
         }
     }
 }
@@ -312,7 +299,9 @@ int main(int argc, char** argv) {
             continue;
         }
         for (std::size_t size = 16; size <= (8u << 20); size *= size < (4u << 20) ? 4 : 2) {
-            ok = registerText("size:" + std::to_string(size), sized(text, size), kCopy) && ok;
+            ok = registerText("size:" + std::to_string(size), vdi::bench::cutTo(text, size),
+                              kCopy) &&
+                 ok;
         }
     }
     for (const Text& text : vdi::bench::shortTexts()) {

@@ -125,6 +125,19 @@ std::vector<Text> loadCorpora(std::string& source) {
     return texts;
 }
 
+Text cutTo(const Text& text, std::size_t size) {
+    std::string utf8;
+    while (utf8.size() < size) {
+        utf8 += text.utf8;
+    }
+    std::size_t cut = size;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    utf8.resize(cut);
+    return {text.name, utf8, toUtf16(utf8), text.wellFormed};
+}
+
 std::vector<Text> shortTexts() {
     return {{"short:guid", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
              u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true},

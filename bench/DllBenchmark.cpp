@@ -205,6 +205,16 @@ int main(int argc, char** argv) {
     for (const Text& text : vdi::bench::shortTexts()) {
         ok = registerText(text.name, text, dlls) && ok;
     }
+    // The size sweep, as the Linux benchmark has it.
+    for (const Text& text : corpora) {
+        if (!text.wellFormed) {
+            continue;
+        }
+        for (const std::size_t size : vdi::bench::kSweepSizes) {
+            const std::string label = "sweep:" + std::to_string(size) + ":" + text.name;
+            ok = registerText(label, vdi::bench::cutTo(text, size), dlls) && ok;
+        }
+    }
     if (!ok) {
         return 1;
     }

@@ -189,8 +189,11 @@ def sweep_cells(rows):
 
 
 def sweep_pairs(context):
-    """Our rows and the simdutf kernel each is held against: the library at
-    the run's widest kernel, and each of our kernels beside its peer."""
+    """Our rows and the peer each is held against: the library at the run's
+    widest kernel, and each of our kernels, beside simdutf's kernel of the
+    same width; on the DLL, our converter's DLL beside the platform's."""
+    if roles(context)[1] == "dll_platform":
+        return [("dll_own", "dll_platform")]
     widest = {"avx2": "simdutf_haswell", "avx512": "simdutf_icelake"}.get(context.get("kernel"))
     return ([("library", widest)] if widest else []) + SIMDUTF_PAIRS
 
@@ -209,7 +212,8 @@ def print_sweep(context, rows):
             if not any(ours in cells.get((d, s, c), {}) and theirs in cells.get((d, s, c), {})
                        for s in sizes for c in corpora):
                 continue
-            print(f"\nsize sweep, {d}: {ours} / {theirs}, and / icu_two_pass\n")
+            print(f"\nsize sweep, {d}: {ours} / {theirs}" +
+                  (", and / icu_two_pass" if theirs.startswith("simdutf") else "") + "\n")
             print("| bytes | " + " | ".join(corpora) + " |")
             print("|---|" + "---|" * len(corpora))
             for s in sizes:
@@ -222,7 +226,7 @@ def print_sweep(context, rows):
                     t = cell[ours]["real_time"]
                     vs = cell[theirs]["real_time"] / t if theirs in cell else float("nan")
                     icu = cell["icu_two_pass"]["real_time"] / t if "icu_two_pass" in cell else float("nan")
-                    row.append(f"{vs:.2f} / {icu:.1f}")
+                    row.append(f"{vs:.2f}" + (f" / {icu:.1f}" if not math.isnan(icu) else ""))
                     checks.append((d, s, c, ours, theirs, vs, icu))
                 print(f"| {s} | " + " | ".join(row) + " |")
     print("\nchecks of the size sweep:")
@@ -232,11 +236,13 @@ def print_sweep(context, rows):
         below = sum(1 for c in mine if c[5] < 1)
         line(below == 0, f"{ours} at least 1.0x {theirs} in every cell ({below} of {len(mine)} below; "
              f"lowest {worst[5]:.2f}x, {worst[0]} {worst[1]} B {worst[2]})")
+        if not theirs.startswith("simdutf"):
+            continue
         worst = min(mine, key=lambda c: c[6])
         below = sum(1 for c in mine if c[6] < 1.5)
         line(below == 0, f"{ours} at least 1.5x ICU two-pass in every cell ({below} below; "
              f"lowest {worst[6]:.2f}x, {worst[0]} {worst[1]} B {worst[2]})")
-    subject = "library"
+    subject = roles(context)[0]
     near = [(cells[k][subject]["real_time"] / cells[k]["floor"]["real_time"], k)
             for k in cells if k[1] <= 64 and subject in cells[k] and "floor" in cells[k]]
     if near:

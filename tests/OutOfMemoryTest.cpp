@@ -26,15 +26,18 @@ TEST(OutOfMemory, ToString) {
     EXPECT_EQ(result, Convert::toString(text));
 }
 
-// A zero unit inside the text. A text short enough to convert on the stack
-// takes one allocation, its result; a longer one is converted into a
-// measured room, then cut into a copy of the text in front of the zero.
+// A zero unit inside the text. Where our own converter takes a text short
+// enough to convert on the stack, its one allocation is the result; a
+// longer one, and every text on the platform's converter, is converted into
+// a measured room, then cut into a copy of the text in front of the zero.
 TEST(OutOfMemory, ToStringCutAtAZeroUnit) {
     const struct {
         std::size_t after;
         long allocations;
         const char* why;
-    } cases[] = {{200, 1, "the result is the only allocation"},
+    } cases[] = {{200, VDI_TEST_PLATFORM_CONVERTER ? 2 : 1,
+                  VDI_TEST_PLATFORM_CONVERTER ? "the converted room and the cut result"
+                                              : "the result is the only allocation"},
                  {5000, 2, "the converted room and the cut result"}};
     for (const auto& c : cases) {
         std::u16string units(40, u'a');

@@ -49,13 +49,6 @@ VDI_AVX2_INLINE void store128(unsigned char* out, __m128i bytes) noexcept {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
 }
 
-// Sixteen units below U+0080 into sixteen bytes.
-VDI_AVX2_INLINE void narrow16(__m256i units, unsigned char* out) noexcept {
-    const __m128i bytes =
-        _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1));
-    store128(out, bytes);
-}
-
 // Thirty-two units below U+0080, in two registers, into 32 bytes.
 VDI_AVX2_INLINE void narrow32(__m256i first, __m256i second, unsigned char* out) noexcept {
     const __m256i bytes = _mm256_packus_epi16(first, second);
@@ -582,6 +575,14 @@ struct TailShape {
     static constexpr std::size_t kLongest = kGroupOutput;
 };
 
+// The loop, as tail::convertPadded calls it.
+struct TailLoop {
+    VDI_AVX2 void operator()(const char16_t*& p, const char16_t* end, unsigned char*& out,
+                             unsigned char* outEnd) const noexcept {
+        convertGroups(p, end, out, outEnd);
+    }
+};
+
 }  // namespace
 
 VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
@@ -644,8 +645,7 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
     // The last units. More than kLongest are left only where the result
     // has fewer bytes left than there are units.
     if (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
-        !tail::convertPadded<TailShape>(
-            p, end, out, outEnd, [](auto&&... at) noexcept VDI_AVX2 { convertGroups(at...); })) {
+        !tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{})) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

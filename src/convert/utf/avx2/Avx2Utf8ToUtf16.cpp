@@ -437,15 +437,15 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
             if (~starts != (leads << 1 | cutBefore) || hasC0OrC1(chunk)) {
                 break;
             }
-            units += static_cast<std::size_t>(__builtin_popcountll(starts));
+            units += static_cast<std::size_t>(bitCount(starts));
             before = chunk.high;
             continue;
         }
         if (!wellFormedAfter(chunk, before)) {
             break;
         }
-        units += static_cast<std::size_t>(__builtin_popcountll(sequenceStarts(chunk))) +
-                 static_cast<std::size_t>(__builtin_popcountll(fourByteLeadBits(chunk)));
+        units += static_cast<std::size_t>(bitCount(sequenceStarts(chunk))) +
+                 static_cast<std::size_t>(bitCount(fourByteLeadBits(chunk)));
         before = chunk.high;
     }
     if (p != entry) {
@@ -468,7 +468,7 @@ VDI_AVX2 __attribute__((noinline)) std::size_t measureFaultyChunk(const unsigned
                                                                   const Chunk& chunk) noexcept {
     const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
     p += r.last;
-    return static_cast<std::size_t>(__builtin_popcountll((r.begun | r.fourth) & lowBits(r.last)));
+    return static_cast<std::size_t>(bitCount((r.begun | r.fourth) & lowBits(r.last)));
 }
 
 // Decodes such a chunk's bytes before its last restart, where it has no
@@ -531,7 +531,7 @@ VDI_AVX2_INLINE void convertChunks(const unsigned char*& p, const unsigned char*
             continue;
         }
         const std::uint64_t faults = faultBits(chunk);
-        if (__builtin_popcountll(faults) > kFewFaults && convertFaultyChunk(p, chunk, out)) {
+        if (bitCount(faults) > kFewFaults && convertFaultyChunk(p, chunk, out)) {
             continue;
         }
         const std::uint64_t starts = sequenceStarts(chunk);
@@ -555,6 +555,14 @@ struct TailShape {
     static constexpr std::size_t kSpace = kOutputSpace;
     static constexpr std::size_t kGrowth = 1;
     static constexpr std::size_t kLongest = 3 * kOutputSpace;
+};
+
+// The loop, as tail::convertPadded calls it.
+struct TailLoop {
+    VDI_AVX2 void operator()(const unsigned char*& p, const unsigned char* end, char16_t*& out,
+                             char16_t* outEnd) const noexcept {
+        convertChunks(p, end, out, outEnd);
+    }
 };
 
 }  // namespace
@@ -584,7 +592,7 @@ VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t siz
         // that would take long over, in the registers.
         const std::uint64_t faults = faultBits(chunk);
         fast = faults == 0;
-        units += __builtin_popcountll(faults) <= kFewFaults
+        units += bitCount(faults) <= kFewFaults
                      ? measureChunk(p, end, sequenceStarts(chunk), fourByteLeadBits(chunk), faults)
                      : measureFaultyChunk(p, chunk);
     }
@@ -631,10 +639,8 @@ VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t siz
     convertChunks(p, end, out, outEnd);
     // The last bytes. More than kLongest are left only where the result has
     // room for fewer units than a third of them, the fewest they can take.
-    if (p != end &&
-        (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
-         !tail::convertPadded<TailShape>(
-             p, end, out, outEnd, [](auto&&... at) noexcept VDI_AVX2 { convertChunks(at...); }))) {
+    if (p != end && (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
+                     !tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{}))) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

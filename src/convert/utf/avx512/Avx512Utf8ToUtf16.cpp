@@ -171,11 +171,6 @@ VDI_AVX512_INLINE __m512i pairOf(__m512i value) noexcept {
     return _mm512_or_si512(high, _mm512_slli_epi32(low, 16));
 }
 
-// Sixteen bytes at p as 32-bit lanes.
-VDI_AVX512_INLINE __m512i widened32(const unsigned char* p) noexcept {
-    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
-
 // Every byte `value`.
 VDI_AVX512_INLINE __m512i everyByte(int value) noexcept {
     return _mm512_set1_epi8(static_cast<char>(value));
@@ -586,6 +581,14 @@ struct TailShape {
     static constexpr std::size_t kLongest = 3 * kOutputSpace;
 };
 
+// The loop, as tail::convertPadded calls it.
+struct TailLoop {
+    VDI_AVX512 void operator()(const unsigned char*& p, const unsigned char* end, char16_t*& out,
+                               char16_t* outEnd) const noexcept {
+        convertChunks(p, end, out, outEnd);
+    }
+};
+
 // A table by high nibble spread over the 64 values of a byte's top six
 // bits, which VBMI's byte permute takes as its index and ignores the rest:
 // the bytes need only a shift to look up.
@@ -701,11 +704,8 @@ VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t s
     // The last bytes. More than kLongest are left only where the result has
     // room for fewer units than a third of them, the fewest they can take.
     convertLastChunks(p, end, out, outEnd);
-    if (p != end &&
-        (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
-         !tail::convertPadded<TailShape>(p, end, out, outEnd, [](auto&&... at) noexcept VDI_AVX512 {
-             convertChunks(at...);
-         }))) {
+    if (p != end && (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
+                     !tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{}))) {
         return 0;
     }
     return static_cast<std::size_t>(out - dst);

@@ -38,8 +38,8 @@ inline std::size_t cutBack(const unsigned char* end) noexcept {
 inline std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
                                    std::uint64_t faults) noexcept {
     if (faults != 0) {
-        const std::uint64_t ahead = starts & ((std::uint64_t{1} << __builtin_ctzll(faults)) - 1);
-        return ahead == 0 ? 0 : 63 - static_cast<std::size_t>(__builtin_clzll(ahead));
+        const std::uint64_t ahead = starts & (lowBits(static_cast<std::size_t>(lowestBit(faults))));
+        return ahead == 0 ? 0 : static_cast<std::size_t>(highestBit(ahead));
     }
     return kChunk - cutBack(p + kChunk);
 }
@@ -62,7 +62,7 @@ inline std::size_t backToCutLead(const unsigned char*& p) noexcept {
 // for every few bytes; a sequence at a time, every byte costs a few steps.
 inline const unsigned char* pastFaults(const unsigned char* chunkStart,
                                        std::uint64_t faults) noexcept {
-    return chunkStart + (64 - static_cast<std::size_t>(__builtin_clzll(faults)));
+    return chunkStart + (static_cast<std::size_t>(highestBit(faults)) + 1);
 }
 
 // Past the faults of the chunk at chunkStart, if it has any: decodes from p
@@ -125,7 +125,7 @@ inline Restarts restartsOf(const ByteClasses& c) noexcept {
     r.whole = c.ascii | (validLeads & ~c.fromE0 & second >> 1) |
               (c.fromE0 & ~c.fromF0 & third >> 2) | (c.fromF0 & fourth >> 3);
     r.fourth = fourth;
-    r.last = 63 - static_cast<std::size_t>(__builtin_clzll(r.begun));
+    r.last = static_cast<std::size_t>(highestBit(r.begun));
     return r;
 }
 
@@ -137,8 +137,8 @@ inline std::size_t measureChunk(const unsigned char*& p, const unsigned char* en
                                 std::uint64_t faults) noexcept {
     const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
     const std::uint64_t inside = lowBits(wellFormed);
-    std::size_t units = static_cast<std::size_t>(__builtin_popcountll(starts & inside)) +
-                        static_cast<std::size_t>(__builtin_popcountll(fourByteLeads & inside));
+    std::size_t units = static_cast<std::size_t>(bitCount(starts & inside)) +
+                        static_cast<std::size_t>(bitCount(fourByteLeads & inside));
     const unsigned char* const chunkStart = p;
     p += wellFormed;
     stepPastFaults(p, chunkStart, faults, end,
