@@ -33,8 +33,8 @@ namespace vdi::utf {
 #define VDI_UTF_KERNELS(X) X(scalar) X(sse2) X(avx2) X(avx512)
 
 // Whether a kernel has entries of its own, for texts of at least
-// kWideKernelShortest units; it finishes them, and takes shorter ones,
-// with the sequence-at-a-time loops over its Runs.
+// kWideKernelShortest units, which it converts in registers to their end;
+// shorter ones it takes with the sequence-at-a-time loops over its Runs.
 template <typename K>
 inline constexpr bool kHasEntries = (K::kBuilt && K::kWide);
 
@@ -79,8 +79,8 @@ bool isSupported(Kernel kernel) noexcept;
 Kernel widestKernel() noexcept;
 
 // The kernel for a text of `units` bytes or code units: the widest one
-// where the text is long enough for its set-up to pay, else the baseline,
-// for which the CPU is not asked.
+// the CPU runs for any text a wide kernel takes, else the baseline, for
+// which the CPU is not asked.
 inline Kernel kernelFor(std::size_t units) noexcept {
     constexpr Kernel kBaseline = isBuilt(Kernel::sse2) ? Kernel::sse2 : Kernel::scalar;
     return units < kWideKernelShortest ? kBaseline : widestKernel();

@@ -537,8 +537,15 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
     constexpr std::uint64_t kLane63 = std::uint64_t{1} << 63;
     while (p != end && static_cast<std::size_t>(outEnd - out) >= kSpace) {
         const auto rest = static_cast<std::size_t>(end - p);
-        const std::uint64_t live = lowBits(std::min(rest, kChunk));
+        const std::size_t lanes = std::min(rest, kChunk);
+        const std::uint64_t live = lowBits(lanes);
         const __m512i input = _mm512_maskz_loadu_epi8(live, p);
+        if (_mm512_movepi8_mask(input) == 0) {
+            widenChunk(input, out);  // ASCII, which no sequence before wants
+            p += lanes;
+            out += lanes;
+            continue;
+        }
         const std::uint64_t starts = sequenceStarts(input);
         const std::uint64_t leads = bytesFrom(input, 0xC0);
         const std::uint64_t threes = bytesFrom(input, 0xE0);
@@ -550,8 +557,7 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
         if (faults != 0 || (cut != 0 && rest <= kChunk)) {
             return;
         }
-        const std::size_t taken =
-            cut != 0 ? static_cast<std::size_t>(_tzcnt_u64(cut)) : std::min(rest, kChunk);
+        const std::size_t taken = cut != 0 ? static_cast<std::size_t>(_tzcnt_u64(cut)) : lanes;
         const std::uint64_t keep = starts & lowBits(taken);
         const __m512i b1 = _mm512_maskz_loadu_epi8(live >> 1, p + 1);
         const __m512i b2 = _mm512_maskz_loadu_epi8(live >> 2, p + 2);
