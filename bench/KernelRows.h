@@ -1,11 +1,14 @@
 // Each of our kernels that this CPU runs, timed in the passes the library
-// makes: UTF-8 and its terminator counted for a capacity, then converted
-// into a zero-filled result of that size (measured and converted again
-// where it does not fit; the count is never more than the result), or
-// copied where the count finds it all ASCII; UTF-16 measured, then
-// converted into a result of exactly that size.
+// makes: a text short enough converted in one pass into a buffer on the
+// stack and its result made from it; a longer one, UTF-8 and its
+// terminator counted for a capacity, then converted into a zero-filled
+// result of that size (measured and converted again where it does not fit;
+// the count is never more than the result), or copied where the count
+// finds it all ASCII; UTF-16 measured, then converted into a result of
+// exactly that size.
 #pragma once
 
+#include "CodePage.h"
 #include "utf/Utf.h"
 
 #include <cstddef>
@@ -18,6 +21,12 @@ namespace vdi::bench {
 // memset, where a u16string's are a loop.
 inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Kernel kernel) {
     const std::size_t size = utf8.size() + 1;
+    if (size <= vdi::detail::kOnePassBytes) {
+        char16_t room[vdi::detail::kOnePassBytes + vdi::detail::kStoreRoom];
+        const std::size_t n =
+            vdi::utf::utf8ToUtf16(utf8.data(), size, room, size + vdi::detail::kStoreRoom, kernel);
+        return std::vector<char16_t>(room, room + n);
+    }
     const vdi::utf::Capacity capacity = vdi::utf::utf16Capacity(utf8.data(), size, kernel);
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     if (capacity.ascii) {
@@ -35,6 +44,12 @@ inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Ke
 }
 
 inline std::string kernelToUtf8(const std::u16string& utf16, vdi::utf::Kernel kernel) {
+    if (utf16.size() <= vdi::detail::kOnePassUnits) {
+        char room[3 * vdi::detail::kOnePassUnits + vdi::detail::kStoreRoom];
+        const std::size_t n = vdi::utf::utf16ToUtf8(
+            utf16.data(), utf16.size(), room, 3 * utf16.size() + vdi::detail::kStoreRoom, kernel);
+        return std::string(room, n);
+    }
     const std::size_t n = vdi::utf::utf8Length(utf16.data(), utf16.size() + 1, kernel);
     std::string out(n, '\0');
     vdi::utf::utf16ToUtf8(utf16.data(), utf16.size() + 1, out.data(), n, kernel);

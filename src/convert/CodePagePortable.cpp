@@ -29,6 +29,9 @@ bool validArguments(const void* src, int srcCount, const void* dst, int dstSize)
     return src != nullptr && srcCount > 0 && dstSize >= 0 && (dst == nullptr) == (dstSize == 0);
 }
 
+// The longest UTF-8 text looked through for ASCII before it is converted.
+constexpr std::size_t kAsciiCopyLimit = 1024;
+
 int toCount(std::size_t units) noexcept {
     return units <= static_cast<std::size_t>(INT_MAX) ? static_cast<int>(units) : 0;
 }
@@ -112,7 +115,14 @@ int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noex
 }
 
 bool takesAsAscii(const char* text, std::size_t length) noexcept {
-    return utf::BaselineRuns::isShortAscii(reinterpret_cast<const unsigned char*>(text), length);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (length < utf::ScalarRuns::kShortText) {
+        return utf::BaselineRuns::isShortAscii(bytes, length);
+    }
+    // Longer ASCII text, as paths and English titles are, widened as it is
+    // copied costs less than a conversion into the stack and a copy; other
+    // text is told by its first non-ASCII byte, where the scan stops.
+    return length <= kAsciiCopyLimit && utf::BaselineRuns::asciiLength(bytes, length) == length;
 }
 
 bool takesAsAscii(const WideChar* text, std::size_t length, std::size_t& beforeZero) noexcept {
