@@ -46,9 +46,9 @@ inline constexpr std::size_t kStoreRoom = 256;
 // src[0..srcCount) into out, which has srcCount + kStoreRoom units (a byte
 // becomes at most one).
 int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept;
-// The units of src[0..length) before its first zero unit (all of them where
-// none is zero) into out, which has 3 * length + kStoreRoom bytes: a unit
-// takes at most three.
+// The UTF-8 form of the units of src[0..length) before its first zero unit
+// (all of them where none is zero) at the start of out, which has
+// 3 * length + kStoreRoom bytes: a unit takes at most three.
 int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noexcept;
 
 // Whether the converter takes text[0..length) unit for unit, so that the

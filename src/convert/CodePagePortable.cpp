@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -102,16 +103,17 @@ int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noex
     if (src == nullptr || length > kOnePassUnits) {
         return -1;
     }
-    const char16_t* const p = units(src);
-    const std::size_t text =
-        utf::BaselineRuns::zeroFree(p, length)
-            ? length
-            : static_cast<std::size_t>(std::char_traits<char16_t>::find(p, length, 0) - p);
-    if (text == 0) {
+    if (length == 0) {
         return 0;
     }
-    // A high surrogate before the zero is unpaired either way.
-    return toCount(utf::utf16ToUtf8(p, text, out, 3 * length + kStoreRoom, utf::kernelFor(text)));
+    // The whole text, then its bytes before the first zero: a zero unit is
+    // the only one that becomes a zero byte, and a search of the result's
+    // bytes costs less than one of the units.
+    const std::size_t written =
+        utf::utf16ToUtf8(units(src), length, out, 3 * length + kStoreRoom, utf::kernelFor(length));
+    const void* const zero = std::memchr(out, 0, written);
+    return toCount(zero == nullptr ? written
+                                   : static_cast<std::size_t>(static_cast<const char*>(zero) - out));
 }
 
 bool takesAsAscii(const char* text, std::size_t length) noexcept {
