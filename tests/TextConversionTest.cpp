@@ -257,6 +257,47 @@ TEST(ShortText, EveryLengthAndEveryOddUnitAnywhere) {
     }
 }
 
+// Texts on both sides of each length where the library changes its road:
+// short ASCII copied in the caller, ASCII up to 1 KB copied, texts up to
+// 4 KB of UTF-8 or 2048 units of UTF-16 converted in one pass on the
+// stack, longer ones measured first. Each comes back whole, at its exact
+// size, with a character of another width or a zero unit anywhere.
+TEST(RoadsByLength, EveryRoadGivesTheWholeTextAtItsExactSize) {
+    const std::size_t lengths[] = {63,   64,   65,   1023, 1024, 1025,
+                                   2047, 2048, 2049, 4095, 4096, 4097};
+    for (const std::size_t length : lengths) {
+        for (const std::size_t at : {std::size_t{0}, length / 2, length - 1, length}) {
+            std::string utf8(length, 'k');
+            std::u16string utf16(length, u'k');
+            if (at < length) {
+                utf8.replace(at, 1, "\xD0\xB6");
+                utf16[at] = u'\u0436';
+            }
+            const WideBuffer toUtf16 = Convert::toVector(utf8);
+            EXPECT_EQ(units(toUtf16), withTerminator(utf16)) << length << " " << at;
+            EXPECT_EQ(toUtf16.capacity(), toUtf16.size()) << length << " " << at;
+            EXPECT_EQ(Convert::toString(wide(utf16)), utf8) << length << " " << at;
+            if (at < length) {
+                std::u16string zeroAt = utf16;
+                zeroAt[at] = u'\0';
+                EXPECT_EQ(Convert::toString(wide(zeroAt)), utf8.substr(0, at))
+                    << length << " " << at;
+            }
+        }
+        const std::string cyrillic = [&] {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) {
+                text += "\xD0\xB6";
+            }
+            return text;
+        }();
+        EXPECT_EQ(units(Convert::toVector(cyrillic)),
+                  withTerminator(std::u16string(length, u'\u0436')))
+            << length;
+        EXPECT_EQ(Convert::toString(wide(std::u16string(length, u'\u0436'))), cyrillic) << length;
+    }
+}
+
 TEST(ToString, DefaultConstructedStringGivesEmptyText) {
     EXPECT_EQ(Convert::toString(WideString()), "");
 }

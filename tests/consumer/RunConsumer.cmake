@@ -7,6 +7,7 @@
 #         -DSTANDINS_DIR=<external/> -DCXX=<compiler> [-DCXX_FLAGS=...]
 #         [-DEXE_LINKER_FLAGS=...] [-DCONFIG=<config>] [-DTOOLCHAIN=<file>]
 #         [-DEMULATOR=<program>] [-DEXE_SUFFIX=.exe] [-DTQX_ROOT=... -DATL_ROOT=... -DIWCFBRIDGE_ROOT=...]
+#         [-DREADME=<the README, whose complete program is built and run too>]
 #         -P RunConsumer.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
@@ -57,7 +58,15 @@ if(strays)
 endif()
 find_program(PKG_CONFIG NAMES pkg-config pkgconf)
 if(PKG_CONFIG AND NOT TOOLCHAIN)
-  set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+  # Our stand-ins' own pkg-config files, which the library's requires
+  # where it was built against them.
+  file(GLOB_RECURSE component_pcs "${components}/*/tqx.pc")
+  set(pc_path "${prefix}/lib/pkgconfig")
+  foreach(pc IN LISTS component_pcs)
+    get_filename_component(pc_dir "${pc}" DIRECTORY)
+    string(APPEND pc_path ":${pc_dir}")
+  endforeach()
+  set(ENV{PKG_CONFIG_PATH} "${pc_path}")
   execute_process(COMMAND ${PKG_CONFIG} --cflags --libs vdiinterop OUTPUT_VARIABLE flags
     RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(failed OR NOT flags MATCHES "-lvdiinterop")
@@ -68,7 +77,7 @@ endif()
 # A list does not survive the command line here: an initial cache carries it.
 file(WRITE "${WORK_DIR}/search.cmake" "set(CMAKE_PREFIX_PATH \"${search}\" CACHE PATH \"\")\n")
 run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" ${tools}
-  -C "${WORK_DIR}/search.cmake" ${roots})
+  -C "${WORK_DIR}/search.cmake" ${roots} "-DVDI_README=${README}")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/build" ${config_args})
 
 # On Windows a program finds its DLLs beside it: the library's (with the C++
@@ -81,3 +90,28 @@ endif()
 # them, which the loader is told, as a user's own set-up would tell it.
 set(ENV{LD_LIBRARY_PATH} "${components}/lib:$ENV{LD_LIBRARY_PATH}")
 run(${EMULATOR} "${WORK_DIR}/build/consumer${EXE_SUFFIX}")
+if(README)
+  run(${EMULATOR} "${WORK_DIR}/build/first_program${EXE_SUFFIX}")
+endif()
+
+# Every root relative, from the build folder the configuration runs in, as
+# a user gives them there; and a root that names no folder, said so.
+if(NOT roots)
+  file(WRITE "${WORK_DIR}/library.cmake" "set(CMAKE_PREFIX_PATH \"${prefix}\" CACHE PATH \"\")\n")
+  file(MAKE_DIRECTORY "${WORK_DIR}/relative")
+  file(RELATIVE_PATH relative "${WORK_DIR}/relative" "${components}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B . ${tools}
+    -C "${WORK_DIR}/library.cmake" "-DTQX_ROOT=${relative}" "-DATL_ROOT=${relative}"
+    "-DIWCFBRIDGE_ROOT=${relative}"
+    WORKING_DIRECTORY "${WORK_DIR}/relative" RESULT_VARIABLE failed OUTPUT_VARIABLE out
+    ERROR_VARIABLE out)
+  if(failed)
+    message(FATAL_ERROR "relative roots (${relative}) from the build folder are not found:\n${out}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/absent" ${tools}
+    -C "${WORK_DIR}/library.cmake" "-DTQX_ROOT=${WORK_DIR}/nowhere"
+    RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT failed OR NOT out MATCHES "TQX_ROOT is [^\n]*nowhere, which is not a folder")
+    message(FATAL_ERROR "a root that names no folder is not said to:\n${out}")
+  endif()
+endif()

@@ -1,9 +1,9 @@
 # Installs the library under a DESTDIR with the prefix /usr, in two layouts
 # (the build tree's own libdir, and a fresh configuration for /usr, which on
-# Debian puts the library in lib/<multiarch>/), then compiles and runs the
-# consumer program with what pkg-config says, told the sysroot, as a
-# distribution's build would. The outside components are our stand-ins,
-# installed into a prefix of their own.
+# Debian puts the library in lib/<multiarch>/), beside our stand-ins of the
+# outside components, then compiles and runs the consumer program with what
+# `pkg-config --cflags --libs vdiinterop` says and nothing more, told the
+# sysroot, as a distribution's build would.
 #   cmake -DBUILD_DIR=<build tree> -DPROJECT_DIR=<this project> -DWORK_DIR=<scratch>
 #         -DCONSUMER=<main.cpp> -DSTANDINS_DIR=<external/> -DCC=<compiler> -DCXX=<compiler>
 #         -DPKG_CONFIG=<pkg-config> [-DC_FLAGS=...] [-DCXX_FLAGS=...] [-DEXE_LINKER_FLAGS=...]
@@ -25,10 +25,9 @@ set(tools "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${C_FLAGS}"
   "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}" "-DCMAKE_SHARED_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
 separate_arguments(compile_flags UNIX_COMMAND "${CXX_FLAGS} ${EXE_LINKER_FLAGS}")
 
-set(components "${WORK_DIR}/components")
-run(${CMAKE_COMMAND} -S "${STANDINS_DIR}" -B "${WORK_DIR}/standins" ${tools})
+run(${CMAKE_COMMAND} -S "${STANDINS_DIR}" -B "${WORK_DIR}/standins" ${tools}
+  -DCMAKE_INSTALL_PREFIX=/usr)
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/standins" -j 4)
-run(${CMAKE_COMMAND} --install "${WORK_DIR}/standins" --prefix "${components}")
 
 set(multiarch "${WORK_DIR}/usr-build")
 run(${CMAKE_COMMAND} -S "${PROJECT_DIR}" -B "${multiarch}" ${tools}
@@ -44,13 +43,18 @@ foreach(layout IN ITEMS build usr)
   endif()
   set(root "${WORK_DIR}/root-${layout}")
   run(${CMAKE_COMMAND} -E env "DESTDIR=${root}" ${CMAKE_COMMAND} --install "${tree}" --prefix /usr)
+  run(${CMAKE_COMMAND} -E env "DESTDIR=${root}" ${CMAKE_COMMAND} --install "${WORK_DIR}/standins"
+    --prefix /usr)
   file(GLOB_RECURSE pc "${root}/*/vdiinterop.pc")
-  if(NOT pc)
-    message(FATAL_ERROR "${layout}: no vdiinterop.pc installed under ${root}")
+  file(GLOB_RECURSE standins_pc "${root}/*/tqx.pc")
+  if(NOT pc OR NOT standins_pc)
+    message(FATAL_ERROR "${layout}: no vdiinterop.pc or tqx.pc installed under ${root}")
   endif()
   get_filename_component(pc_dir "${pc}" DIRECTORY)
+  get_filename_component(standins_pc_dir "${standins_pc}" DIRECTORY)
   file(RELATIVE_PATH libdir "${root}/usr" "${pc_dir}/..")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pc_dir}"
+  file(RELATIVE_PATH standins_libdir "${root}/usr" "${standins_pc_dir}/..")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pc_dir}:${standins_pc_dir}"
       "PKG_CONFIG_SYSROOT_DIR=${root}" ${PKG_CONFIG} --cflags --libs vdiinterop
     OUTPUT_VARIABLE flags RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(failed)
@@ -59,9 +63,8 @@ foreach(layout IN ITEMS build usr)
   message(STATUS "${layout} layout (libdir ${libdir}): pkg-config --cflags --libs: ${flags}")
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(program "${WORK_DIR}/consumer-${layout}")
-  run(${CXX} -std=c++17 ${compile_flags} "${CONSUMER}" ${flags} "-I${components}/include"
-    "-L${components}/lib"
-    -lTQXFunctionalityCore -lTQXCore -o "${program}")
+  run(${CXX} -std=c++17 ${compile_flags} "${CONSUMER}" ${flags} -o "${program}")
   run(${CMAKE_COMMAND} -E env
-    "LD_LIBRARY_PATH=${root}/usr/${libdir}:${components}/lib:$ENV{LD_LIBRARY_PATH}" "${program}")
+    "LD_LIBRARY_PATH=${root}/usr/${libdir}:${root}/usr/${standins_libdir}:$ENV{LD_LIBRARY_PATH}"
+    "${program}")
 endforeach()
