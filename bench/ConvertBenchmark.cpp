@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -271,22 +272,44 @@ void registerHostile(bool& ok) {
 
 }  // namespace
 
-// What the benchmark's first line says of simdutf.
-std::string simdutfLine() {
+// Whether simdutf is in, and which of its kernels this CPU runs.
+std::string simdutfStatus() {
 #if defined(VDI_BENCH_SIMDUTF)
     std::string kernels;
     for (const std::string& kernel : vdi::bench::simdutf_peer::kernels()) {
         kernels += (kernels.empty() ? "" : ", ") + kernel;
     }
-    return std::string("simdutf ") + vdi::bench::simdutf_peer::version() +
+    return std::string("version ") + vdi::bench::simdutf_peer::version() +
            ", kernels: " + (kernels.empty() ? "none this CPU runs" : kernels);
 #else
-    return "simdutf: left out (configure with -DVDI_BENCH_SIMDUTF_DIR=<simdutf checkout>)";
+    return "left out (configure with -DVDI_BENCH_SIMDUTF_DIR=<simdutf checkout>)";
+#endif
+}
+
+// The CPU's model, as the kernel reports it.
+std::string cpuModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) == 0 && line.find(':') != std::string::npos) {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown";
+}
+
+// The compiler that built the benchmark and the library.
+std::string compiler() {
+#if defined(__clang__)
+    return std::string("clang ") + __clang_version__;
+#elif defined(__GNUC__)
+    return std::string("GCC ") + __VERSION__;
+#else
+    return "unknown";
 #endif
 }
 
 int main(int argc, char** argv) {
-    std::fprintf(stderr, "%s\n", simdutfLine().c_str());
     std::string source;
     const std::vector<Text> corpora = vdi::bench::loadCorpora(source);
     std::fprintf(stderr, "corpora: %s\n", source.c_str());
@@ -314,7 +337,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::AddCustomContext("corpora", source);
-    benchmark::AddCustomContext("simdutf", simdutfLine());
+    benchmark::AddCustomContext("simdutf", simdutfStatus());
+    benchmark::AddCustomContext("cpu_model", cpuModel());
+    benchmark::AddCustomContext("compiler", compiler());
+    // Google Benchmark warns of its own library's build, which Debian's
+    // package makes without NDEBUG; this benchmark and the library are
+    // optimised whatever it says.
+    benchmark::AddCustomContext("note",
+                                "a \"Library was built as DEBUG\" warning below is of "
+                                "Google Benchmark's own package, not of this benchmark");
     benchmark::AddCustomContext("kernel", vdi::utf::kernelInfo(vdi::utf::widestKernel()).name);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

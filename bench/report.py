@@ -285,16 +285,23 @@ def draw_sweep(path, context, rows, machine):
 
 
 def describe_run(context, rows, machine):
-    """What the run did, from its own data: repetitions, machine, kernel, corpora."""
+    """What the run did, from its own data: repetitions, machine, CPU model,
+    kernels, compiler, load, corpora."""
     repetitions = max((b.get("repetitions", 1) for b in rows.values()), default=1)
-    machine = machine or context.get("host_name", "unknown machine")
+    machine = machine or context.get("cpu_model") or context.get("host_name", "unknown machine")
     cpus = context.get("num_cpus")
     mhz = context.get("mhz_per_cpu")
     where = f"{machine}, {cpus} CPUs at {mhz} MHz" if cpus and mhz else machine
     kernel = context.get("kernel", "?")
+    kernels = sorted({peer[len("kernel_"):] for (_, _, peer) in rows if peer.startswith("kernel_")})
+    ran = f" (kernels timed: {', '.join(kernels)})" if kernels else ""
+    compiler = context.get("compiler", "")
+    load = context.get("load_avg")
+    loaded = f"; load average {', '.join(f'{x:.1f}' for x in load)}" if load else ""
     corpora = context.get("corpora", "")
     generated = corpora.startswith("generated")
-    return (f"medians of {repetitions} repetitions on {where}; widest kernel {kernel}"
+    return (f"medians of {repetitions} repetitions on {where}; widest kernel {kernel}{ran}"
+            + (f"; {compiler}" if compiler else "") + loaded
             + ("; GENERATED TEXT, the corpora were absent" if generated else ""))
 
 

@@ -18,6 +18,20 @@ install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The C++ runtime the DLL was built with, beside it, as Windows loads it.
 if(MINGW)
   install(FILES ${VDI_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The installed DLL without its debug sections, which would more than
+  # double its size, unless the build is a debug one; the build tree's
+  # copy keeps them for a debugger.
+  if(CMAKE_STRIP)
+    install(CODE "
+      if(NOT \"\${CMAKE_INSTALL_CONFIG_NAME}\" STREQUAL \"Debug\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:vdiinterop>\"
+          RESULT_VARIABLE failed)
+        if(failed)
+          message(FATAL_ERROR \"could not strip the installed DLL's debug sections\")
+        endif()
+      endif()")
+  endif()
 endif()
 
 install(EXPORT VdiInteropTargets NAMESPACE vdi:: DESTINATION ${vdi_config_dir})

@@ -112,6 +112,13 @@ TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
          repeated(std::u16string(u"\uFFFDx"), 1000)},
         {"lone continuations", repeated(std::string("a\x80"), 2000),
          repeated(std::u16string(u"a\uFFFD"), 2000)},
+        // Leads that call for more continuation bytes than the text has left:
+        // a tally of -1 to -3 at its end, which a count must not take for
+        // well-formed.
+        {"a four-byte sequence cut at the end", std::string(5000, 'a') + "\xF0\x9F\x98",
+         std::u16string(5000, u'a') + u"\uFFFD"},
+        {"a three-byte sequence cut at the end", e + "\xE2\x82", e16 + u"\uFFFD"},
+        {"a four-byte lead alone at the end", e + "\xF0", e16 + u"\uFFFD"},
     };
     for (const auto& c : cases) {
         const WideBuffer buffer = Convert::toVector(c.utf8);

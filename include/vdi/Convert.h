@@ -8,8 +8,14 @@
 // Ill-formed text is converted leniently, never rejected: each maximal
 // ill-formed part of UTF-8, and each unpaired surrogate of UTF-16, becomes
 // one U+FFFD. On Windows with the platform's converter (the default build),
-// ill-formed UTF-8 becomes as many U+FFFD as that converter writes, which
-// differs by Windows version (the README's table).
+// ill-formed UTF-8 becomes what that converter writes, which differs by
+// Windows version (the README's table): another number of U+FFFD, and an
+// unfinished sequence may take the byte after it into its U+FFFD, a zero
+// byte included. Under Wine, toVector("x\xF0" "A") gives 0078 FFFD 0000 and
+// toVector(std::string("x\xF0\0", 3)) gives 0078 FFFD 0000 too, where our
+// converter gives 0078 FFFD 0041 0000 and 0078 FFFD 0000 0000; real Windows
+// may differ again. Where the converter takes the terminator so, the result
+// still ends with exactly one zero unit.
 //
 // A text cannot be measured when it or its conversion, with its terminator,
 // takes more than INT_MAX units (2^31 - 1), the most a converter's signed

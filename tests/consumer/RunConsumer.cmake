@@ -8,6 +8,7 @@
 #         [-DEXE_LINKER_FLAGS=...] [-DCONFIG=<config>] [-DTOOLCHAIN=<file>]
 #         [-DEMULATOR=<program>] [-DEXE_SUFFIX=.exe] [-DTQX_ROOT=... -DATL_ROOT=... -DIWCFBRIDGE_ROOT=...]
 #         [-DREADME=<the README, whose complete program is built and run too>]
+#         [-DOBJDUMP=<objdump, to see that an installed DLL has no debug sections>]
 #         -P RunConsumer.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
@@ -50,6 +51,14 @@ foreach(file IN ITEMS include/vdi/Version.h lib/pkgconfig/vdiinterop.pc share/do
     message(FATAL_ERROR "the installed package lacks ${file}")
   endif()
 endforeach()
+# The installed DLL carries no debug sections but in a debug build.
+if(OBJDUMP AND NOT CONFIG STREQUAL "Debug")
+  file(GLOB dll "${prefix}/bin/vdiinterop.dll")
+  execute_process(COMMAND "${OBJDUMP}" -h ${dll} OUTPUT_VARIABLE sections RESULT_VARIABLE failed)
+  if(failed OR NOT dll OR sections MATCHES "\\.debug_")
+    message(FATAL_ERROR "the installed DLL (${dll}) carries debug sections:\n${sections}")
+  endif()
+endif()
 # Only the library installs: none of the outside components.
 file(GLOB_RECURSE strays RELATIVE "${prefix}" "${prefix}/*TQXCore*" "${prefix}/*TQXFunctionalityCore*"
   "${prefix}/*atlstr.h" "${prefix}/*IWcfBridge.h" "${prefix}/include/tqx/*")
