@@ -10,8 +10,14 @@ set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 # Search the cross toolchain's root and the prefixes the user names, which
 # hold Windows builds (CMAKE_PREFIX_PATH, and the outside components' roots),
 # never the host's own libraries and packages.
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32 ${CMAKE_PREFIX_PATH} ${TQX_ROOT} ${ATL_ROOT}
-    ${IWCFBRIDGE_ROOT})
+# The outside components' roots are searched as roots of their own; a
+# relative one is taken from the build folder, as the package takes it.
+set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32 ${CMAKE_PREFIX_PATH})
+foreach(_vdi_root IN LISTS TQX_ROOT ATL_ROOT IWCFBRIDGE_ROOT)
+  get_filename_component(_vdi_root "${_vdi_root}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+  list(APPEND CMAKE_FIND_ROOT_PATH "${_vdi_root}")
+endforeach()
+unset(_vdi_root)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
