@@ -9,11 +9,6 @@
 
 namespace {
 
-WideString wideText(const char* ascii) {
-    const std::basic_string<WideChar> units(ascii, ascii + std::char_traits<char>::length(ascii));
-    return WideString(units.c_str());
-}
-
 std::string hexUnits(const WideBuffer& units) {
     std::string out;
     char item[8];
@@ -38,8 +33,8 @@ std::string hexBytes(const std::string& bytes) {
 void identifierRoad() {
     std::printf("1. A managed desktop from the bridge becomes the framework's TQXEID\n");
     IWcfBridge::ManagedDesktop desktop{};
-    desktop.name = wideText("finance-desk-017");
-    desktop.eid = wideText("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}");
+    desktop.name = VDI_WIDE("finance-desk-017");  // a wide literal on every platform
+    desktop.eid = VDI_WIDE("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}");
     const TQX::TQXEID eid = Convert::toEid(desktop);
     std::printf("   desktop.eid (UTF-16):  %s\n", Convert::toString(desktop.eid).c_str());
     std::printf("   TQXEID:                %s%s\n", eid.toString().c_str(),
@@ -47,7 +42,7 @@ void identifierRoad() {
 
     std::printf("   A desktop pool's GUID goes to the framework and back to UTF-16:\n");
     IWcfBridge::DesktopPool pool{};
-    pool.guid = wideText("6f9619ff-8b86-d011-b42d-00c04fc964ff");
+    pool.guid = VDI_WIDE("6f9619ff-8b86-d011-b42d-00c04fc964ff");
     const WideBuffer back = Convert::toVector(Convert::toTQXGUID(pool));
     std::printf("   pool.guid:             %s\n", Convert::toString(pool.guid).c_str());
     std::printf("   back (%zu code units):  %s\n", back.size(),

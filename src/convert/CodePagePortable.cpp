@@ -33,6 +33,18 @@ bool validArguments(const void* src, int srcCount, const void* dst, int dstSize)
 // The longest UTF-8 text looked through for ASCII before it is converted.
 constexpr std::size_t kAsciiCopyLimit = 1024;
 
+// The place of the first zero of out[0..n), or n: glibc's memchr is as
+// wide as the CPU; msvcrt's takes a byte at a time, where the SSE2 step
+// takes sixteen.
+std::size_t zeroAt(const char* out, std::size_t n) noexcept {
+#if defined(_WIN32)
+    return utf::BaselineRuns::zeroAt(reinterpret_cast<const unsigned char*>(out), n);
+#else
+    const void* const zero = std::memchr(out, 0, n);
+    return zero == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(zero) - out);
+#endif
+}
+
 int toCount(std::size_t units) noexcept {
     return units <= static_cast<std::size_t>(INT_MAX) ? static_cast<int>(units) : 0;
 }
@@ -111,9 +123,7 @@ int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noex
     // bytes costs less than one of the units.
     const std::size_t written =
         utf::utf16ToUtf8(units(src), length, out, 3 * length + kStoreRoom, utf::kernelFor(length));
-    const void* const zero = std::memchr(out, 0, written);
-    return toCount(zero == nullptr ? written
-                                   : static_cast<std::size_t>(static_cast<const char*>(zero) - out));
+    return toCount(zeroAt(out, written));
 }
 
 bool takesAsAscii(const char* text, std::size_t length) noexcept {

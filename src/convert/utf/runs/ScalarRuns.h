@@ -85,6 +85,14 @@ struct ScalarRuns {
         return !zero;
     }
 
+    // The place of the first zero of n bytes, or n.
+    static std::size_t zeroAt(const unsigned char* p, std::size_t n) noexcept {
+        const void* const zero = std::memchr(p, 0, n);
+        return zero == nullptr
+                   ? n
+                   : static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - p);
+    }
+
     static void widenAscii(const unsigned char* p, std::size_t n, char16_t* out) noexcept {
         for (std::size_t i = 0; i < n; ++i) {
             out[i] = p[i];

@@ -101,6 +101,25 @@ struct Sse2Runs {
         return _mm_movemask_epi8(found) == 0;
     }
 
+    // As ScalarRuns::zeroAt, inline where memchr is a call: the bytes
+    // before the last block a block a step, the last one overlapping them.
+    static std::size_t zeroAt(const unsigned char* p, std::size_t n) noexcept {
+        if (n < 16) {
+            return ScalarRuns::zeroAt(p, n);
+        }
+        const __m128i zero = _mm_setzero_si128();
+        for (std::size_t i = 0; i + 16 < n; i += 16) {
+            if (const unsigned found =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(p + i), zero)));
+                found != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctz(found));
+            }
+        }
+        const unsigned found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(p + n - 16), zero)));
+        return found == 0 ? n : n - 16 + static_cast<std::size_t>(__builtin_ctz(found));
+    }
+
     static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
         if (n < 16) {
             return ScalarRuns::asciiLength(p, n);
