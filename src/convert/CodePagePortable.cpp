@@ -31,7 +31,7 @@ bool validArguments(const void* src, int srcCount, const void* dst, int dstSize)
 }
 
 // The longest UTF-8 text looked through for ASCII before it is converted.
-constexpr std::size_t kAsciiCopyLimit = 1024;
+constexpr std::size_t kAsciiCopyLimit = 512;
 
 // The place of the first zero of out[0..n), or n: glibc's memchr is as
 // wide as the CPU; msvcrt's takes a byte at a time, where the SSE2 step

@@ -565,10 +565,17 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
             out += decodeSixtyFour(input, b1, b2, keep, out);
         } else {
             const __m512i b3 = _mm512_maskz_loadu_epi8(live >> 3, p + 3);
+            // Only the quarters that hold bytes taken: a short text takes one.
             out += decodeQuarter<0>(input, b1, b2, b3, keep, fours, out);
-            out += decodeQuarter<1>(input, b1, b2, b3, keep, fours, out);
-            out += decodeQuarter<2>(input, b1, b2, b3, keep, fours, out);
-            out += decodeQuarter<3>(input, b1, b2, b3, keep, fours, out);
+            if (taken > 16) {
+                out += decodeQuarter<1>(input, b1, b2, b3, keep, fours, out);
+            }
+            if (taken > 32) {
+                out += decodeQuarter<2>(input, b1, b2, b3, keep, fours, out);
+            }
+            if (taken > 48) {
+                out += decodeQuarter<3>(input, b1, b2, b3, keep, fours, out);
+            }
         }
         p += taken;
     }
