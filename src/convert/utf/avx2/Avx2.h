@@ -20,7 +20,10 @@
 
 namespace vdi::utf::avx2 {
 
-struct Kernel : WideKernel<VDI_UTF_WIDE_KERNELS != 0> {
+// Texts of fewer than 24 bytes of UTF-8 or 12 units of UTF-16 go the SSE2
+// way: the copy of the last units that the kernel converts beside zeros
+// costs most of them more than it saves.
+struct Kernel : WideKernel<VDI_UTF_WIDE_KERNELS != 0, 24, 12> {
     static constexpr char kTarget[] = VDI_AVX2_TARGET;
     VDI_UTF_WIDE_KERNEL_ENTRIES
 };

@@ -25,18 +25,24 @@ inline constexpr std::size_t kWideKernelShortest = 1;
 
 // What a wide kernel's struct Kernel has beside its target: whether this
 // build has it, and the steps its sequence-at-a-time loops use.
-template <bool built>
+template <bool built, std::size_t shortestUtf8 = kWideKernelShortest,
+          std::size_t shortestUtf16 = kWideKernelShortest>
 struct WideKernel {
     static constexpr bool kBuilt = built;
     static constexpr bool kWide = true;
+    // The shortest texts its entries take, in bytes of UTF-8 and in units
+    // of UTF-16; shorter ones go the way of Runs, where that is faster
+    // than its own way with a short text.
+    static constexpr std::size_t kShortestUtf8 = shortestUtf8;
+    static constexpr std::size_t kShortestUtf16 = shortestUtf16;
     using Runs = BaselineRuns;
 };
 
 }  // namespace vdi::utf
 
 // A wide kernel's entries, declared in its struct Kernel and defined in its
-// file for each direction; called only with at least kWideKernelShortest
-// units. utf16Count is the counting pass of vector/Utf8Counting.h, which
+// file for each direction; called only with at least kShortestUtf8 bytes
+// or kShortestUtf16 units. utf16Count is the counting pass of vector/Utf8Counting.h, which
 // stops early where it sees the text ill-formed.
 // utf8Length also says whether no unit before the last is zero.
 #define VDI_UTF_WIDE_KERNEL_ENTRIES                                                            \
