@@ -7,6 +7,7 @@
 #   cmake -DBUILD_DIR=<build tree> -DPROJECT_DIR=<this project> -DWORK_DIR=<scratch>
 #         -DCONSUMER=<main.cpp> -DSTANDINS_DIR=<external/> -DCC=<compiler> -DCXX=<compiler>
 #         -DPKG_CONFIG=<pkg-config> [-DC_FLAGS=...] [-DCXX_FLAGS=...] [-DEXE_LINKER_FLAGS=...]
+#         [-DCOMPONENTS=<the outside components' prefix, where the library was built against them>]
 #         -P RunPkgConfigConsumer.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 
@@ -45,6 +46,13 @@ foreach(layout IN ITEMS build usr)
   run(${CMAKE_COMMAND} -E env "DESTDIR=${root}" ${CMAKE_COMMAND} --install "${tree}" --prefix /usr)
   run(${CMAKE_COMMAND} -E env "DESTDIR=${root}" ${CMAKE_COMMAND} --install "${WORK_DIR}/standins"
     --prefix /usr)
+  # Outside components the library was built against, at their own prefix
+  # in the sysroot too, as a distribution's sysroot holds them.
+  set(components_libdir "")
+  if(COMPONENTS)
+    file(COPY "${COMPONENTS}/" DESTINATION "${root}${COMPONENTS}")
+    set(components_libdir "${root}${COMPONENTS}/lib:")
+  endif()
   file(GLOB_RECURSE pc "${root}/*/vdiinterop.pc")
   file(GLOB_RECURSE standins_pc "${root}/*/tqx.pc")
   if(NOT pc OR NOT standins_pc)
@@ -65,6 +73,6 @@ foreach(layout IN ITEMS build usr)
   set(program "${WORK_DIR}/consumer-${layout}")
   run(${CXX} -std=c++17 ${compile_flags} "${CONSUMER}" ${flags} -o "${program}")
   run(${CMAKE_COMMAND} -E env
-    "LD_LIBRARY_PATH=${root}/usr/${libdir}:${root}/usr/${standins_libdir}:$ENV{LD_LIBRARY_PATH}"
+    "LD_LIBRARY_PATH=${root}/usr/${libdir}:${root}/usr/${standins_libdir}:${components_libdir}$ENV{LD_LIBRARY_PATH}"
     "${program}")
 endforeach()

@@ -544,18 +544,8 @@ VDI_AVX2_INLINE void convertChunks(const unsigned char*& p, const unsigned char*
     }
 }
 
-// The bytes convertChunks leaves, for tail::convertPadded: what it takes a
-// chunk with (its loads reach two bytes past it), and the most bytes it
-// leaves where the result has room for its stores: a few of the bytes
-// before the last 80 units, at most three a unit.
-struct TailShape {
-    using In = unsigned char;
-    using Out = char16_t;
-    static constexpr std::size_t kPad = kChunk + 2;
-    static constexpr std::size_t kSpace = kOutputSpace;
-    static constexpr std::size_t kGrowth = 1;
-    static constexpr std::size_t kLongest = 3 * kOutputSpace;
-};
+// The bytes convertChunks leaves, for tail::convertPadded (its loads reach two bytes past a chunk).
+using TailShape = tail::Utf8ToUtf16Shape<kChunk + 2, kOutputSpace>;
 
 // The loop, as tail::convertPadded calls it.
 struct TailLoop {

@@ -581,18 +581,9 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
     }
 }
 
-// The bytes convertChunks leaves, for tail::convertPadded: what it takes a
-// chunk with (its whole loads reach three bytes past it), and the most bytes
-// it leaves where the result has room for its stores: a few of the bytes
-// before the last 132 units, at most three a unit.
-struct TailShape {
-    using In = unsigned char;
-    using Out = char16_t;
-    static constexpr std::size_t kPad = kChunk + 3;
-    static constexpr std::size_t kSpace = kOutputSpace;
-    static constexpr std::size_t kGrowth = 1;
-    static constexpr std::size_t kLongest = 3 * kOutputSpace;
-};
+// The bytes convertChunks leaves, for tail::convertPadded (its whole loads reach three bytes past a
+// chunk).
+using TailShape = tail::Utf8ToUtf16Shape<kChunk + 3, kOutputSpace>;
 
 // The loop, as tail::convertPadded calls it.
 struct TailLoop {

@@ -25,6 +25,20 @@ namespace vdi::utf::tail {
 //   kLongest      the most units it is given this way: more than the
 //                 loop leaves behind where the result has room for them.
 // convert(p, end, out, outEnd) runs the loop, and returns where it stopped.
+// The shape of a UTF-8 to UTF-16 loop that takes a chunk with `pad` bytes
+// from its start and goes on while `space` units of output are left: where
+// it stops for output space, at most three bytes a unit of that space are
+// left, a byte becoming at most one unit.
+template <std::size_t pad, std::size_t space>
+struct Utf8ToUtf16Shape {
+    using In = unsigned char;
+    using Out = char16_t;
+    static constexpr std::size_t kPad = pad;
+    static constexpr std::size_t kSpace = space;
+    static constexpr std::size_t kGrowth = 1;
+    static constexpr std::size_t kLongest = 3 * space;
+};
+
 template <typename Shape, typename Loop>
 inline bool convertPadded(const typename Shape::In*& p, const typename Shape::In* end,
                           typename Shape::Out*& out, typename Shape::Out* outEnd,
