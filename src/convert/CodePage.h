@@ -34,15 +34,17 @@ enum class CapacityKind {
 int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept;
 
 // A pass that our own converter offers for texts of up to kOnePassBytes of
-// UTF-8 or kOnePassUnits of UTF-16, and the platform's does not: the conversion straight into a buffer
-// of the caller's, on its stack, with room for the longest result and
-// kStoreRoom units past it for the converter's whole stores, so that no
-// measuring comes first and the caller builds its result at its exact size
-// from the buffer. Each returns the units written, or -1 where the
+// UTF-8 or kOnePassUnits of UTF-16, and the platform's does not: the conversion straight into a
+// buffer of the caller's, on its stack, with room for the longest result and kStoreRoom units past
+// it for the converter's whole stores, so that no measuring comes first and the caller builds its
+// result at its exact size from the buffer. Each returns the units written, or -1 where the
 // converter offers no such pass: the caller then measures first.
 inline constexpr std::size_t kOnePassBytes = 4096;
 inline constexpr std::size_t kOnePassUnits = 2048;
 inline constexpr std::size_t kStoreRoom = 256;
+// Whether the converter offers the pass; the caller asks before it makes
+// room on its stack.
+bool convertsInOnePass() noexcept;
 // src[0..srcCount) into out, which has srcCount + kStoreRoom units (a byte
 // becomes at most one).
 int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept;

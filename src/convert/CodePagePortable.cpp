@@ -100,6 +100,10 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
     return toCount(capacity.units);
 }
 
+bool convertsInOnePass() noexcept {
+    return true;
+}
+
 int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept {
     if (src == nullptr || srcCount <= 0 || static_cast<std::size_t>(srcCount) > kOnePassBytes) {
         return -1;

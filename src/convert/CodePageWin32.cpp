@@ -25,6 +25,9 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
 }
 
 // The platform's converter offers no pass without a measurement first.
+bool convertsInOnePass() noexcept {
+    return false;
+}
 int utf8ToWideInOnePass(const char*, int, WideChar*) noexcept {
     return -1;
 }

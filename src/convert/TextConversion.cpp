@@ -112,7 +112,8 @@ __attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size
 // Texts short enough for a buffer on the stack, where the converter offers
 // the pass: converted once, straight into the buffer, and the result built
 // from it at its exact size. Not inlined either: the short path keeps a
-// frame without the buffer.
+// frame without the buffer. (A converter that refuses the text after all
+// sends it the measured way.)
 __attribute__((noinline)) std::string convertedOnStack(const WideChar* text, std::size_t length) {
     char room[3 * kOnePassUnits + kStoreRoom];
     const int written = wideToUtf8InOnePass(text, length, room);
@@ -140,14 +141,16 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
     if (takesAsAscii(text, length, beforeZero)) {
         return narrowedAscii(text, beforeZero);
     }
-    return length <= kOnePassUnits ? convertedOnStack(text, length) : convertedToUtf8(text, length);
+    return length <= kOnePassUnits && convertsInOnePass() ? convertedOnStack(text, length)
+                                                          : convertedToUtf8(text, length);
 }
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
     if (takesAsAscii(text, length)) {
         return widenedAscii(text, length);
     }
-    return length < kOnePassBytes ? convertedOnStack(text, length) : convertedToWide(text, length);
+    return length < kOnePassBytes && convertsInOnePass() ? convertedOnStack(text, length)
+                                                         : convertedToWide(text, length);
 }
 
 }  // namespace vdi::detail
