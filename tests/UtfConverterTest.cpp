@@ -346,9 +346,22 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
 // Short texts, and long ones where the vector kernels' wide stores come
 // close to the end of the room.
 TEST_P(OwnConverter, RefusesAnOutputTooSmallAndNeverWritesPastIt) {
-    for (const std::string& utf8 :
-         {std::string("abcdefghij\xF0\x9F\x98\x80xyz\xE2\x82\xAC"),
-          vdi::test::mixedUtf8(400, 7, false), vdi::test::mixedUtf8(400, 8, true)}) {
+    // Four-byte leads after ASCII runs of about three 16-byte steps, at
+    // every shift, so that some end a step and their pair's second unit
+    // spills past what the step's bytes count.
+    std::vector<std::string> texts = {std::string("abcdefghij\xF0\x9F\x98\x80xyz\xE2\x82\xAC"),
+                                      vdi::test::mixedUtf8(400, 7, false),
+                                      vdi::test::mixedUtf8(400, 8, true)};
+    for (std::size_t run = 44; run <= 48; ++run) {
+        std::string spills;
+        while (spills.size() < 300) {
+            spills += std::string(run, 'a') + "\xF0\x9F\x98\x80";
+        }
+        for (std::size_t shift = 0; shift < run + 4; ++shift) {
+            texts.push_back(spills.substr(shift));
+        }
+    }
+    for (const std::string& utf8 : texts) {
         const std::size_t needed = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
         for (std::size_t room = 0; room < needed; ++room) {
             std::u16string out(needed + 1, u'#');

@@ -532,8 +532,9 @@ VDI_AVX512_INLINE std::size_t decodeQuarter(__m512i b0, __m512i b1, __m512i b2, 
 VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned char* end,
                                          char16_t*& out, const char16_t* outEnd) noexcept {
     // Four-byte sequences are decoded 16 bytes a step, each step's whole
-    // store 32 units from up to 48 units on.
-    constexpr std::size_t kSpace = kChunk + 16;
+    // store 32 units: the last from up to 49 units on, as a pair whose lead
+    // ends the third step puts both its units there.
+    constexpr std::size_t kSpace = kChunk + 32;
     constexpr std::uint64_t kLane63 = std::uint64_t{1} << 63;
     while (p != end && static_cast<std::size_t>(outEnd - out) >= kSpace) {
         const auto rest = static_cast<std::size_t>(end - p);
