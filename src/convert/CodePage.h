@@ -37,8 +37,8 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
 // UTF-8 or kOnePassUnits of UTF-16, and the platform's does not: the conversion straight into a
 // buffer of the caller's, on its stack, with room for the longest result and kStoreRoom units past
 // it for the converter's whole stores, so that no measuring comes first and the caller builds its
-// result at its exact size from the buffer. Each returns the units written, or -1 where the
-// converter offers no such pass: the caller then measures first.
+// result at its exact size from the buffer. Each is called only where convertsInOnePass(), and
+// returns the units written.
 inline constexpr std::size_t kOnePassBytes = 4096;
 inline constexpr std::size_t kOnePassUnits = 2048;
 inline constexpr std::size_t kStoreRoom = 256;

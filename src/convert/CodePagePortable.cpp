@@ -104,21 +104,15 @@ bool convertsInOnePass() noexcept {
     return true;
 }
 
+// The caller has found the text is not short ASCII (takesAsAscii) and short
+// enough for its room: the kernel takes it whole.
 int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept {
-    if (src == nullptr || srcCount <= 0 || static_cast<std::size_t>(srcCount) > kOnePassBytes) {
-        return -1;
-    }
     const auto count = static_cast<std::size_t>(srcCount);
-    // The caller has found the text is not short ASCII (takesAsAscii): the
-    // kernel takes it whole.
     return toCount(
         utf::utf8ToUtf16(src, count, units(out), count + kStoreRoom, utf::kernelFor(count)));
 }
 
 int wideToUtf8InOnePass(const WideChar* src, std::size_t length, char* out) noexcept {
-    if (src == nullptr || length > kOnePassUnits) {
-        return -1;
-    }
     if (length == 0) {
         return 0;
     }

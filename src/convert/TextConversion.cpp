@@ -112,26 +112,17 @@ __attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size
 // Texts short enough for a buffer on the stack, where the converter offers
 // the pass: converted once, straight into the buffer, and the result built
 // from it at its exact size. Not inlined either: the short path keeps a
-// frame without the buffer. (A converter that refuses the text after all
-// sends it the measured way.)
+// frame without the buffer.
 __attribute__((noinline)) std::string convertedOnStack(const WideChar* text, std::size_t length) {
     char room[3 * kOnePassUnits + kStoreRoom];
-    const int written = wideToUtf8InOnePass(text, length, room);
-    if (written < 0) {
-        return convertedToUtf8(text, length);
-    }
-    return std::string(room, static_cast<std::size_t>(written));
+    return std::string(room, static_cast<std::size_t>(wideToUtf8InOnePass(text, length, room)));
 }
 
 __attribute__((noinline)) WideBuffer convertedOnStack(const char* text, std::size_t length) {
     WideChar room[kOnePassBytes + kStoreRoom];
-    const int count = static_cast<int>(length + 1);
-    const int written = utf8ToWideInOnePass(text, count, room);
-    if (written < 0) {
-        return convertedToWide(text, length);
-    }
+    const int written = utf8ToWideInOnePass(text, static_cast<int>(length + 1), room);
     // The terminator's zero is the last unit written.
-    return written > 0 ? WideBuffer(room, room + written) : WideBuffer(1);
+    return WideBuffer(room, room + written);
 }
 
 }  // namespace

@@ -80,15 +80,16 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
     return measured - shortBy;
 }
 
-// The platform's converter offers no pass without a measurement first.
+// The platform's converter offers no pass without a measurement first;
+// the caller asks, and never calls the two after it.
 bool convertsInOnePass() noexcept {
     return false;
 }
 int utf8ToWideInOnePass(const char*, int, WideChar*) noexcept {
-    return -1;
+    return 0;
 }
 int wideToUtf8InOnePass(const WideChar*, std::size_t, char*) noexcept {
-    return -1;
+    return 0;
 }
 
 // As the platform's converter: every text goes through the calls above.

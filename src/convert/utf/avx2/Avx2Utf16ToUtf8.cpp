@@ -639,16 +639,11 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
     convertGroups(p, end, out, outEnd);
-    if (p == end) {
-        return static_cast<std::size_t>(out - dst);
-    }
-    // The last units. More than kLongest are left only where the result
-    // has fewer bytes left than there are units.
-    if (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
-        !tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{})) {
-        return 0;
-    }
-    return static_cast<std::size_t>(out - dst);
+    // The last units: more than kLongest are left only where the result has
+    // fewer bytes left than there are units.
+    return tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{})
+               ? static_cast<std::size_t>(out - dst)
+               : 0;
 }
 
 }  // namespace vdi::utf::avx2

@@ -706,14 +706,13 @@ VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t s
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
     convertChunks(p, end, out, outEnd);
-    // The last bytes. More than kLongest are left only where the result has
-    // room for fewer units than a third of them, the fewest they can take.
     convertLastChunks(p, end, out, outEnd);
-    if (p != end && (static_cast<std::size_t>(end - p) > TailShape::kLongest ||
-                     !tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{}))) {
-        return 0;
-    }
-    return static_cast<std::size_t>(out - dst);
+    // What the masked chunks leave (faults, or output space running short):
+    // more than kLongest bytes only where the result has room for fewer
+    // units than a third of them, the fewest they can take.
+    return tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{})
+               ? static_cast<std::size_t>(out - dst)
+               : 0;
 }
 
 }  // namespace vdi::utf::avx512

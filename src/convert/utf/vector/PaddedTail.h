@@ -17,14 +17,6 @@
 
 namespace vdi::utf::tail {
 
-// Shape describes the loop:
-//   In, Out       the unit types it reads and writes;
-//   kPad          the units it needs ahead of a unit to take it;
-//   kSpace        the output space it needs to go on;
-//   kGrowth       the most output units an input unit becomes;
-//   kLongest      the most units it is given this way: more than the
-//                 loop leaves behind where the result has room for them.
-// convert(p, end, out, outEnd) runs the loop, and returns where it stopped.
 // The shape of a UTF-8 to UTF-16 loop that takes a chunk with `pad` bytes
 // from its start and goes on while `space` units of output are left: where
 // it stops for output space, at most three bytes a unit of that space are
@@ -39,6 +31,16 @@ struct Utf8ToUtf16Shape {
     static constexpr std::size_t kLongest = 3 * space;
 };
 
+// Converts [p, end), what the loop left, moving p to end; false where the
+// result has no room for it, which more than Shape::kLongest units always
+// mean. Shape describes the loop:
+//   In, Out       the unit types it reads and writes;
+//   kPad          the units it needs ahead of a unit to take it;
+//   kSpace        the output space it needs to go on;
+//   kGrowth       the most output units an input unit becomes;
+//   kLongest      the most units it leaves where the result has room for
+//                 their conversion.
+// loop(p, end, out, outEnd) runs the loop, which returns where it stopped.
 template <typename Shape, typename Loop>
 inline bool convertPadded(const typename Shape::In*& p, const typename Shape::In* end,
                           typename Shape::Out*& out, typename Shape::Out* outEnd,
@@ -48,6 +50,12 @@ inline bool convertPadded(const typename Shape::In*& p, const typename Shape::In
     constexpr std::size_t kMost = Shape::kGrowth * (Shape::kLongest + Shape::kPad) + Shape::kSpace;
     constexpr std::size_t kPadBytes = Shape::kPad * sizeof(In);
     const auto rest = static_cast<std::size_t>(end - p);
+    if (rest == 0) {
+        return true;
+    }
+    if (rest > Shape::kLongest) {
+        return false;
+    }
     In copy[Shape::kLongest + Shape::kPad + 16 / sizeof(In)];
     std::memcpy(copy, p, rest * sizeof(In));
     // The zeros in stores of 16 bytes, each of a fixed size: a memset of
