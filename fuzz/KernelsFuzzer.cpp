@@ -31,7 +31,7 @@ std::u16string toUtf16(const std::string& text, Kernel kernel) {
     }
     out.pop_back();
     // The roomy buffer of a one-pass conversion, whose space past the
-    // result the wide kernels' whole stores may use.
+    // result the vector kernels' whole stores may use.
     std::u16string roomy(text.size() + 256, u'#');
     vdi::fuzz::require(vdi::utf::utf8ToUtf16(text.data(), text.size(), roomy.data(), roomy.size(),
                                              kernel) == measured &&

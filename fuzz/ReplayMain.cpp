@@ -66,7 +66,7 @@ std::string mutate(const std::vector<std::string>& seeds, std::mt19937& random) 
                 }
                 break;
             }
-            case 3:  // the text repeated, past the wide kernels' shortest
+            case 3:  // the text repeated, past the vector kernels' shortest
                 text += text.substr(0, 64 + random() % 192);
                 break;
             default:  // a random byte

@@ -31,7 +31,7 @@ workflow() {
 }
 
 # The converter's suites once more on CPUs with fewer features, as glibc's
-# loader can be told to present them: each wide kernel in turn, widest
+# loader can be told to present them: each vector kernel in turn, widest
 # first, loses the first feature of its target attribute, so that the next
 # narrower kernel carries the text. The kernels and their targets are read
 # from the converter's list and their headers.

@@ -79,7 +79,7 @@ TEST(ToVector, EndsWithExactlyOneTerminatorAndSizesExactly) {
     EXPECT_EQ(Convert::toVector(std::string()).size(), 1u);
 }
 
-// Long texts reach a wide kernel, whose count takes the text for
+// Long texts reach a vector kernel, whose count takes the text for
 // well-formed: text whose continuation bytes balance its leads but which is
 // ill-formed all the same takes more units than counted, and is measured
 // and converted again; text the count sees ill-formed is measured first.

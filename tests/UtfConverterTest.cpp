@@ -145,7 +145,7 @@ TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
         {"lone continuations", "\x80", 8000, true, false},
         {"one lone lead at the end", std::string(9000, 'a') + "\xC3", 1, true, false},
     };
-    const bool counts = vdi::utf::kernelInfo(GetParam()).wide;
+    const bool counts = vdi::utf::kernelInfo(GetParam()).vector;
     for (const auto& c : cases) {
         std::string utf8;
         for (std::size_t i = 0; i < c.times; ++i) {
@@ -258,7 +258,7 @@ TEST_P(OwnConverter, RoundsOfEachKindInEveryOrderConvertAsThePortableKernel) {
 // and without ill-formed parts, cut anywhere (a cut sequence included):
 // each ends at every place of a chunk, block or group, and converts as the
 // portable kernel does, into its exact room and into the roomy buffer of a
-// one-pass conversion, which the wide kernels' whole stores may use.
+// one-pass conversion, which the vector kernels' whole stores may use.
 TEST_P(OwnConverter, EveryLengthToThreeHundredConvertsAsThePortableKernel) {
     const auto repeated = [](const std::string& piece) {
         std::string text;
@@ -312,7 +312,7 @@ TEST_P(OwnConverter, EveryLengthToThreeHundredConvertsAsThePortableKernel) {
 
 // The measuring never says a text is free of zero units before its last
 // where one is there, and says it is free wherever it promises to look: in
-// the wide kernels, and in short texts. Zeros fall at every place of texts
+// the vector kernels, and in short texts. Zeros fall at every place of texts
 // long and short, and in the last unit, where the terminator goes.
 TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
     const vdi::utf::Kernel kernel = GetParam();
@@ -325,7 +325,7 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
             }
             text.resize(length);  // may cut a pair: a lone surrogate is text too
             const bool looks =
-                vdi::utf::kernelInfo(kernel).wide || length < vdi::utf::ScalarRuns::kShortText;
+                vdi::utf::kernelInfo(kernel).vector || length < vdi::utf::ScalarRuns::kShortText;
             for (std::size_t zero = 0; zero <= length; ++zero) {
                 std::u16string units = text;
                 if (zero < length) {

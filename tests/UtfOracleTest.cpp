@@ -74,7 +74,7 @@ TEST_P(OwnConverter, RandomUtf16WithUnpairedSurrogatesMatchesIcu) {
                                             0x0800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00,
                                             0xDFFF, 0xE000, 0xFFFD, 0xFFFE, 0xFFFF};
     std::mt19937 random(18122026);
-    // Mostly short texts; one in fifty long enough for the wide kernels'
+    // Mostly short texts; one in fifty long enough for the vector kernels'
     // whole blocks, whose rooms must take their widest stores.
     std::uniform_int_distribution<int> length(1, 40);
     std::uniform_int_distribution<int> longLength(200, 700);

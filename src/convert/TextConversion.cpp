@@ -1,6 +1,7 @@
 #include "TextConversion.h"
 
 #include "CodePage.h"
+#include "Compiler.h"
 
 #include <vdi/Convert.h>
 
@@ -8,8 +9,9 @@
 
 namespace vdi::detail {
 
-// Each function builds one named result and returns it on every path, so
-// that it is built in the caller's place rather than moved there.
+// A function builds its result in the caller's place, not moved there: it
+// returns one named result on every path, or a result built in its return
+// statement.
 
 namespace {
 
@@ -23,7 +25,7 @@ std::string narrowedAscii(const WideChar* text, std::size_t units) {
 
 // Not inlined into the short path, whose callers then save no registers
 // for it.
-__attribute__((noinline)) std::string convertedToUtf8(const WideChar* text, std::size_t length) {
+VDI_NOINLINE std::string convertedToUtf8(const WideChar* text, std::size_t length) {
     const int count = countWithTerminator(length);
     bool zeroFree = false;
     const int measured = count > 0 ? measureWideToUtf8(text, count, zeroFree) : 0;
@@ -100,7 +102,7 @@ WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact
 // The capacity is found faster than the measurement, as the conversion
 // validates anyway; it is the measurement for well-formed text, and says
 // where the text is all ASCII.
-__attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size_t length) {
+VDI_NOINLINE WideBuffer convertedToWide(const char* text, std::size_t length) {
     const int count = countWithTerminator(length);
     CapacityKind kind = CapacityKind::exact;
     const int capacity = count > 0 ? capacityUtf8ToWide(text, count, kind) : 0;
@@ -113,12 +115,12 @@ __attribute__((noinline)) WideBuffer convertedToWide(const char* text, std::size
 // the pass: converted once, straight into the buffer, and the result built
 // from it at its exact size. Not inlined either: the short path keeps a
 // frame without the buffer.
-__attribute__((noinline)) std::string convertedOnStack(const WideChar* text, std::size_t length) {
+VDI_NOINLINE std::string convertedOnStack(const WideChar* text, std::size_t length) {
     char room[3 * kOnePassUnits + kStoreRoom];
     return std::string(room, static_cast<std::size_t>(wideToUtf8InOnePass(text, length, room)));
 }
 
-__attribute__((noinline)) WideBuffer convertedOnStack(const char* text, std::size_t length) {
+VDI_NOINLINE WideBuffer convertedOnStack(const char* text, std::size_t length) {
     WideChar room[kOnePassBytes + kStoreRoom];
     const int written = utf8ToWideInOnePass(text, static_cast<int>(length + 1), room);
     // The terminator's zero is the last unit written.

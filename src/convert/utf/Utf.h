@@ -19,17 +19,18 @@
 #include "utf/avx2/Avx2.h"
 #include "utf/avx512/Avx512.h"
 #include "utf/cpu/CpuFeatures.h"
-#include "utf/runs/RunsKernels.h"
+#include "utf/scalar/Scalar.h"
+#include "utf/sse2/Sse2.h"
 
 #include <cstddef>
 
 namespace vdi::utf {
 
-// Every kernel, the portable one first and the widest last: the one list
-// that everything else walks. Each name is a namespace whose struct Kernel
-// describes it (runs/RunsKernels.h, and each wide kernel's own folder). A
-// new kernel is a folder, its header included above, its name here, and
-// its files in the build.
+// Every kernel, the scalar one first and the widest last: the one list that
+// everything else walks. Each name is a folder and a namespace, whose
+// struct Kernel, in the folder's header, describes it; that header is
+// included above. README.md in this folder says what else a new kernel
+// takes.
 #define VDI_UTF_KERNELS(X) X(scalar) X(sse2) X(avx2) X(avx512)
 
 // Whether a kernel has entries of its own, for texts of at least its
@@ -37,7 +38,7 @@ namespace vdi::utf {
 // registers to their end; shorter ones it takes with the
 // sequence-at-a-time loops over its Runs.
 template <typename K>
-inline constexpr bool kHasEntries = (K::kBuilt && K::kWide);
+inline constexpr bool kHasEntries = (K::kBuilt && K::kVector);
 
 #define VDI_UTF_KERNEL_ENUM(name) name,
 enum class Kernel { VDI_UTF_KERNELS(VDI_UTF_KERNEL_ENUM) };
@@ -49,7 +50,7 @@ struct KernelInfo {
     const char* features;  // what the CPU must have, as its target attribute says
     cpu::Features needs;   // the same as a set
     bool built;            // whether this build has it for its target
-    bool wide;             // whether it takes long texts in vector registers, whole
+    bool vector;           // whether it converts every script in vector registers
 };
 
 #define VDI_UTF_KERNEL_INFO(name)                              \
@@ -80,11 +81,11 @@ bool isSupported(Kernel kernel) noexcept;
 Kernel widestKernel() noexcept;
 
 // The kernel for a text of `units` bytes or code units: the widest one
-// the CPU runs for any text a wide kernel takes, else the baseline, for
+// the CPU runs for any text a vector kernel takes, else the baseline, for
 // which the CPU is not asked.
 inline Kernel kernelFor(std::size_t units) noexcept {
     constexpr Kernel kBaseline = isBuilt(Kernel::sse2) ? Kernel::sse2 : Kernel::scalar;
-    return units < kWideKernelShortest ? kBaseline : widestKernel();
+    return units < kVectorKernelShortest ? kBaseline : widestKernel();
 }
 
 // Each function comes with the kernel to use, and without it. Without it, a
@@ -96,7 +97,7 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
 // kernel takes the text: its count as if well-formed (vector/Utf8Counting.h),
 // exact for well-formed text. Ill-formed text that the count cannot tell
 // needs more, and a conversion into it then returns 0; what the count shows
-// ill-formed, and texts no wide kernel takes, are measured. So it is never
+// ill-formed, and texts no vector kernel takes, are measured. So it is never
 // more than utf16Length. It comes only with the kernel: its caller copies
 // short ASCII text itself.
 struct Capacity {

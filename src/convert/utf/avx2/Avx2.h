@@ -3,7 +3,7 @@
 // isSupported(Kernel::avx2).
 #pragma once
 
-#include "utf/vector/WideKernel.h"
+#include "utf/vector/VectorKernel.h"
 
 #include <cstddef>
 
@@ -12,10 +12,10 @@
 // unless the whole build targets them (cpu::parse).
 #define VDI_AVX2_TARGET "avx2,popcnt"
 
-#if VDI_UTF_WIDE_KERNELS
-#define VDI_AVX2 __attribute__((target(VDI_AVX2_TARGET)))
+#if VDI_UTF_VECTOR_KERNELS
+#define VDI_AVX2 VDI_TARGET(VDI_AVX2_TARGET)
 // For the kernel's small helpers, which must not become calls.
-#define VDI_AVX2_INLINE VDI_AVX2 inline __attribute__((always_inline))
+#define VDI_AVX2_INLINE VDI_AVX2 VDI_ALWAYS_INLINE
 #endif
 
 namespace vdi::utf::avx2 {
@@ -23,9 +23,9 @@ namespace vdi::utf::avx2 {
 // Texts of fewer than 24 bytes of UTF-8 or 12 units of UTF-16 go the SSE2
 // way: the copy of the last units that the kernel converts beside zeros
 // costs most of them more than it saves.
-struct Kernel : WideKernel<VDI_UTF_WIDE_KERNELS != 0, 24, 12> {
+struct Kernel : VectorKernel<VDI_UTF_VECTOR_KERNELS != 0, 24, 12> {
     static constexpr char kTarget[] = VDI_AVX2_TARGET;
-    VDI_UTF_WIDE_KERNEL_ENTRIES
+    VDI_UTF_VECTOR_KERNEL_ENTRIES
 };
 
 }  // namespace vdi::utf::avx2

@@ -20,7 +20,6 @@
 
 #if defined(VDI_AVX2)
 #include "utf/avx2/Avx2EncodeTables.h"
-#include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf16Encoding.h"
 #include "utf/vector/PaddedTail.h"
 #include "utf/vector/Prefetch.h"
@@ -629,8 +628,8 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
     }
     const std::size_t rest = static_cast<std::size_t>(end - p);
     const __m256i zeros = _mm256_cmpeq_epi16(least, _mm256_setzero_si256());
-    zeroFree = _mm256_testz_si256(zeros, zeros) != 0 && Sse2Runs::zeroFree(p, rest - 1);
-    return bytes - 3 * rest + measureUtf16<Sse2Runs>(p, end);
+    zeroFree = _mm256_testz_si256(zeros, zeros) != 0 && Kernel::Runs::zeroFree(p, rest - 1);
+    return bytes - 3 * rest + measureUtf16<Kernel::Runs>(p, end);
 }
 
 VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,

@@ -21,7 +21,6 @@
 
 #if defined(VDI_AVX2)
 #include "utf/avx2/Avx2DecodeTables.h"
-#include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf8Decoding.h"
 #include "utf/vector/PaddedTail.h"
 #include "utf/vector/Prefetch.h"
@@ -122,7 +121,7 @@ VDI_AVX2_INLINE std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
 }
 
 // Bit i: byte i leads a four-byte sequence.
-VDI_AVX2_INLINE std::uint64_t fourByteLeadBits(const Chunk& chunk) noexcept {
+VDI_AVX2_INLINE std::uint64_t fourByteLeads(const Chunk& chunk) noexcept {
     const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
     return topBits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
                    _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
@@ -322,10 +321,10 @@ VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, c
     const __m256i kept = _mm256_shuffle_epi8(units, shuffle);
     // The counts from the mask rather than the table: the stores' addresses
     // then wait on less.
-    const auto first = static_cast<std::size_t>(__builtin_popcount(keep & 0xFF));
+    const auto first = static_cast<std::size_t>(bitCount32(keep & 0xFF));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(kept));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first), _mm256_extracti128_si256(kept, 1));
-    return static_cast<std::size_t>(__builtin_popcount(keep));
+    return static_cast<std::size_t>(bitCount32(keep));
 }
 
 // Decodes the chunk's sequences that start before `limit`, where each of
@@ -341,7 +340,7 @@ VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t st
         // The whole chunk, as emoji text has it (the last of its sequences
         // is four bytes long only if it ends the chunk). Laid out as the
         // rare case, which kept the other texts' path as fast as before.
-        if (__builtin_expect(keep == kFourByteRun && limit == kChunk, 0)) {
+        if (VDI_UNLIKELY(keep == kFourByteRun && limit == kChunk)) {
             decodeFourByteRun(p, out);
             decodeFourByteRun(p + 32, out + 16);
             out += kChunk / 2;
@@ -445,7 +444,7 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
             break;
         }
         units += static_cast<std::size_t>(bitCount(sequenceStarts(chunk))) +
-                 static_cast<std::size_t>(bitCount(fourByteLeadBits(chunk)));
+                 static_cast<std::size_t>(bitCount(fourByteLeads(chunk)));
         before = chunk.high;
     }
     if (p != entry) {
@@ -464,11 +463,11 @@ constexpr int kFewFaults = 2;
 // another for every whole four-byte sequence. Moves p to that restart.
 // Not inlined: in the measuring loop it slowed the path's well-formed text
 // by 6%.
-VDI_AVX2 __attribute__((noinline)) std::size_t measureFaultyChunk(const unsigned char*& p,
-                                                                  const Chunk& chunk) noexcept {
+VDI_AVX2 VDI_NOINLINE std::size_t measureFaultyChunk(const unsigned char*& p,
+                                                     const Chunk& chunk) noexcept {
     const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
     p += r.last;
-    return static_cast<std::size_t>(bitCount((r.begun | r.fourth) & lowBits(r.last)));
+    return static_cast<std::size_t>(bitCount((r.all | r.fourth) & lowBits(r.last)));
 }
 
 // Decodes such a chunk's bytes before its last restart, where it has no
@@ -481,7 +480,7 @@ VDI_AVX2_INLINE bool convertFaultyChunk(const unsigned char*& p, const Chunk& ch
     if ((r.fourth & taken) != 0) {
         return false;
     }
-    const std::uint64_t keep = r.begun & taken;
+    const std::uint64_t keep = r.all & taken;
     const std::uint64_t replaced = keep & ~r.whole;
     for (std::size_t offset = 0; offset < r.last; offset += 16) {
         out += decodeBlock<true>(p + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF, out,
@@ -536,8 +535,7 @@ VDI_AVX2_INLINE void convertChunks(const unsigned char*& p, const unsigned char*
         }
         const std::uint64_t starts = sequenceStarts(chunk);
         const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, starts, fourByteLeadBits(chunk), wellFormedBytes(p, starts, faults),
-                         out);
+        p += decodeChunk(p, starts, fourByteLeads(chunk), wellFormedBytes(p, starts, faults), out);
         stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
             appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
         });
@@ -583,10 +581,10 @@ VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t siz
         const std::uint64_t faults = faultBits(chunk);
         fast = faults == 0;
         units += bitCount(faults) <= kFewFaults
-                     ? measureChunk(p, end, sequenceStarts(chunk), fourByteLeadBits(chunk), faults)
+                     ? measureChunk(p, end, sequenceStarts(chunk), fourByteLeads(chunk), faults)
                      : measureFaultyChunk(p, chunk);
     }
-    return units + measureUtf8<Sse2Runs>(p, end);
+    return units + measureUtf8<Kernel::Runs>(p, end);
 }
 
 VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {

@@ -4,7 +4,7 @@
 // 64-bit instructions, so it is built for x86-64 alone.
 #pragma once
 
-#include "utf/vector/WideKernel.h"
+#include "utf/vector/VectorKernel.h"
 
 #include <cstddef>
 
@@ -13,10 +13,10 @@
 // unless the whole build targets them (cpu::parse).
 #define VDI_AVX512_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,avx2,bmi,bmi2,popcnt"
 
-#if VDI_UTF_WIDE_KERNELS && defined(__x86_64__)
-#define VDI_AVX512 __attribute__((target(VDI_AVX512_TARGET)))
+#if VDI_UTF_VECTOR_KERNELS && VDI_X86_64
+#define VDI_AVX512 VDI_TARGET(VDI_AVX512_TARGET)
 // For the kernel's small helpers, which must not become calls.
-#define VDI_AVX512_INLINE VDI_AVX512 inline __attribute__((always_inline))
+#define VDI_AVX512_INLINE VDI_AVX512 VDI_ALWAYS_INLINE
 #define VDI_AVX512_BUILT true
 #else
 #define VDI_AVX512_BUILT false
@@ -24,9 +24,9 @@
 
 namespace vdi::utf::avx512 {
 
-struct Kernel : WideKernel<VDI_AVX512_BUILT> {
+struct Kernel : VectorKernel<VDI_AVX512_BUILT> {
     static constexpr char kTarget[] = VDI_AVX512_TARGET;
-    VDI_UTF_WIDE_KERNEL_ENTRIES
+    VDI_UTF_VECTOR_KERNEL_ENTRIES
 };
 
 }  // namespace vdi::utf::avx512

@@ -107,7 +107,7 @@ VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t
 // Sixty-four ASCII units, in two registers, into 64 bytes. The pack takes
 // eight bytes of each source in turn, a 128-bit lane at a time; the permute
 // puts them in order.
-VDI_AVX512_INLINE void narrowSixtyFour(__m512i low, __m512i high, unsigned char* out) noexcept {
+VDI_AVX512_INLINE void narrow64(__m512i low, __m512i high, unsigned char* out) noexcept {
     const __m512i packed = _mm512_packus_epi16(low, high);
     _mm512_storeu_si512(
         out, _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed));
@@ -367,8 +367,8 @@ VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask1
 // Sixteen units as 32-bit lanes (half 0 or 1 of the block), each lane its
 // unit's UTF-8 bytes, first byte low; returns the bytes written.
 template <int half>
-VDI_AVX512_INLINE std::size_t encodeSixteen(const Block& block, const Classes& all,
-                                            unsigned char* out, bool wholeStores) noexcept {
+VDI_AVX512_INLINE std::size_t encode16(const Block& block, const Classes& all, unsigned char* out,
+                                       bool wholeStores) noexcept {
     const __m512i units = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
     const __m512i next = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.next, half));
     // The scalar value: a pair's, U+FFFD for a lone surrogate, else the unit.
@@ -431,7 +431,7 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
         if (nonAscii == 0) {
             const __m512i next = _mm512_loadu_si512(p + 32);
             if (atLeast(next, 0x80) == 0) {
-                narrowSixtyFour(block.units, next, out);
+                narrow64(block.units, next, out);
                 p += 64;
                 out += 64;
                 continue;
@@ -523,9 +523,9 @@ VDI_AVX512_INLINE bool convertSurrogates(Block& block, const char16_t*& p, unsig
     if (space < needed) {
         return false;
     }
-    out += encodeSixteen<0>(block, classes, out, wholeStores);
+    out += encode16<0>(block, classes, out, wholeStores);
     if (block.count > 16) {
-        out += encodeSixteen<1>(block, classes, out, wholeStores);
+        out += encode16<1>(block, classes, out, wholeStores);
     }
     carriedLow = classes.pairHigh >> 31;
     p += block.count;
@@ -562,7 +562,7 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
         }
     }
     zeroFree = _mm512_cmpeq_epi16_mask(least, _mm512_setzero_si512()) == 0 &&
-               Sse2Runs::zeroFree(p, static_cast<std::size_t>(end - p) - 1);
+               Kernel::Runs::zeroFree(p, static_cast<std::size_t>(end - p) - 1);
     // The last units, masked loads a block at a time.
     while (p < end) {
         const Block block = load(p, end);
@@ -605,7 +605,7 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
             if (end - p > 64 && space >= 64) {
                 const __m512i next = _mm512_loadu_si512(p + 32);
                 if (atLeast(next, 0x80) == 0) {
-                    narrowSixtyFour(block.units, next, out);
+                    narrow64(block.units, next, out);
                     p += 64;
                     out += 64;
                     carriedLow = 0;

@@ -19,7 +19,6 @@
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_AVX512)
-#include "utf/runs/Sse2Runs.h"
 #include "utf/sequence/Utf8Decoding.h"
 #include "utf/vector/PaddedTail.h"
 #include "utf/vector/Prefetch.h"
@@ -197,9 +196,8 @@ alignas(64) constexpr std::array<std::uint8_t, 128> kInterleave = makeInterleave
 // them into units. Where `replacing`, the units of the starts in `replaced`
 // are U+FFFD.
 template <bool replacing = false>
-VDI_AVX512_INLINE std::size_t decodeSixtyFour(__m512i b0, __m512i b1, __m512i b2,
-                                              std::uint64_t keep, char16_t* out,
-                                              std::uint64_t replaced = 0) noexcept {
+VDI_AVX512_INLINE std::size_t decode64(__m512i b0, __m512i b1, __m512i b2, std::uint64_t keep,
+                                       char16_t* out, std::uint64_t replaced = 0) noexcept {
     // 16-bit shifts serve as byte shifts where the bits that cross into the
     // next byte are masked off, or none cross.
     const __m512i six = everyByte(0x3F);
@@ -235,19 +233,18 @@ VDI_AVX512_INLINE std::size_t decodeSixtyFour(__m512i b0, __m512i b1, __m512i b2
 
 // The same for the chunk at p, which reads two bytes past it.
 template <bool replacing = false>
-VDI_AVX512_INLINE std::size_t decodeSixtyFour(const unsigned char* p, __m512i b0,
-                                              std::uint64_t keep, char16_t* out,
-                                              std::uint64_t replaced = 0) noexcept {
-    return decodeSixtyFour<replacing>(b0, _mm512_loadu_si512(p + 1), _mm512_loadu_si512(p + 2),
-                                      keep, out, replaced);
+VDI_AVX512_INLINE std::size_t decode64(const unsigned char* p, __m512i b0, std::uint64_t keep,
+                                       char16_t* out, std::uint64_t replaced = 0) noexcept {
+    return decode64<replacing>(b0, _mm512_loadu_si512(p + 1), _mm512_loadu_si512(p + 2), keep, out,
+                               replaced);
 }
 
 // The same for sixteen bytes, four-byte sequences among them (`four` marks
 // their leads), `q1` to `q3` the bytes after each: each 32-bit lane holds a
 // unit, or a surrogate pair high unit first.
-VDI_AVX512_INLINE std::size_t decodeSixteen(__m128i q0, __m128i q1, __m128i q2, __m128i q3,
-                                            std::uint32_t keep, std::uint32_t four,
-                                            char16_t* out) noexcept {
+VDI_AVX512_INLINE std::size_t decode16(__m128i q0, __m128i q1, __m128i q2, __m128i q3,
+                                       std::uint32_t keep, std::uint32_t four,
+                                       char16_t* out) noexcept {
     const __m512i six = _mm512_set1_epi32(0x3F);
     const __m512i b0 = _mm512_cvtepu8_epi32(q0);
     const __m512i b1 = _mm512_and_si512(_mm512_cvtepu8_epi32(q1), six);
@@ -276,12 +273,12 @@ VDI_AVX512_INLINE std::size_t decodeSixteen(__m128i q0, __m128i q1, __m128i q2, 
 }
 
 // The same for the sixteen bytes at p, which reads three bytes past them.
-VDI_AVX512_INLINE std::size_t decodeSixteen(const unsigned char* p, std::uint32_t keep,
-                                            std::uint32_t four, char16_t* out) noexcept {
+VDI_AVX512_INLINE std::size_t decode16(const unsigned char* p, std::uint32_t keep,
+                                       std::uint32_t four, char16_t* out) noexcept {
     const auto at = [p](int offset) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
     };
-    return decodeSixteen(at(0), at(1), at(2), at(3), keep, four, out);
+    return decode16(at(0), at(1), at(2), at(3), keep, four, out);
 }
 
 // Sixteen four-byte sequences, one a 32-bit lane, into sixteen surrogate
@@ -310,12 +307,12 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
         return limit;
     }
     if ((fours & keep) == 0) {
-        out += decodeSixtyFour(p, input, keep, out);
+        out += decode64(p, input, keep, out);
         return limit;
     }
     for (std::size_t offset = 0; offset < limit; offset += 16) {
-        out += decodeSixteen(p + offset, static_cast<std::uint32_t>(keep >> offset) & 0xFFFF,
-                             static_cast<std::uint32_t>(fours >> offset) & 0xFFFF, out);
+        out += decode16(p + offset, static_cast<std::uint32_t>(keep >> offset) & 0xFFFF,
+                        static_cast<std::uint32_t>(fours >> offset) & 0xFFFF, out);
     }
     return limit;
 }
@@ -345,7 +342,7 @@ VDI_AVX512_INLINE chunk::ByteClasses classesOf(__m512i input) noexcept {
 VDI_AVX512_INLINE std::size_t measureFaultyChunk(const unsigned char*& p, __m512i input) noexcept {
     const chunk::Restarts r = chunk::restartsOf(classesOf(input));
     p += r.last;
-    return popcount((r.begun | r.fourth) & lowBits(r.last));
+    return popcount((r.all | r.fourth) & lowBits(r.last));
 }
 
 // Decodes such a chunk's bytes before its last restart, where it has no
@@ -358,8 +355,8 @@ VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input
     if ((r.fourth & taken) != 0) {
         return false;
     }
-    const std::uint64_t keep = r.begun & taken;
-    out += decodeSixtyFour<true>(p, input, keep, out, keep & ~r.whole);
+    const std::uint64_t keep = r.all & taken;
+    out += decode64<true>(p, input, keep, out, keep & ~r.whole);
     p += r.last;
     return true;
 }
@@ -453,7 +450,7 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
              fourByteLeads(input)) != 0) {
             break;
         }
-        out += decodeSixtyFour(p, input, starts, out);
+        out += decode64(p, input, starts, out);
         carried = leads >> 63 | threes >> 62;
         back = (leads >> 63) != 0 ? 1 : (threes >> 62 & 1) != 0 ? 2 : 0;
         const unsigned last = p[kChunk - 1];
@@ -511,16 +508,16 @@ VDI_AVX512_INLINE void convertChunks(const unsigned char*& p, const unsigned cha
     }
 }
 
-// decodeSixteen for bytes 16k to 16k + 15 of a chunk (`b0`, and the same
+// decode16 for bytes 16k to 16k + 15 of a chunk (`b0`, and the same
 // moved down by one to three bytes).
 template <int k>
 VDI_AVX512_INLINE std::size_t decodeQuarter(__m512i b0, __m512i b1, __m512i b2, __m512i b3,
                                             std::uint64_t keep, std::uint64_t four,
                                             char16_t* out) noexcept {
-    return decodeSixteen(_mm512_extracti32x4_epi32(b0, k), _mm512_extracti32x4_epi32(b1, k),
-                         _mm512_extracti32x4_epi32(b2, k), _mm512_extracti32x4_epi32(b3, k),
-                         static_cast<std::uint32_t>(keep >> (16 * k)) & 0xFFFF,
-                         static_cast<std::uint32_t>(four >> (16 * k)) & 0xFFFF, out);
+    return decode16(_mm512_extracti32x4_epi32(b0, k), _mm512_extracti32x4_epi32(b1, k),
+                    _mm512_extracti32x4_epi32(b2, k), _mm512_extracti32x4_epi32(b3, k),
+                    static_cast<std::uint32_t>(keep >> (16 * k)) & 0xFFFF,
+                    static_cast<std::uint32_t>(four >> (16 * k)) & 0xFFFF, out);
 }
 
 // The last bytes of a text, where they are well-formed and the result has
@@ -563,7 +560,7 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
         const __m512i b1 = _mm512_maskz_loadu_epi8(live >> 1, p + 1);
         const __m512i b2 = _mm512_maskz_loadu_epi8(live >> 2, p + 2);
         if ((fours & keep) == 0) {
-            out += decodeSixtyFour(input, b1, b2, keep, out);
+            out += decode64(input, b1, b2, keep, out);
         } else {
             const __m512i b3 = _mm512_maskz_loadu_epi8(live >> 3, p + 3);
             // Only the quarters that hold bytes taken: a short text takes one.
@@ -652,7 +649,7 @@ VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t s
         units += fast ? measureChunk(p, end, starts, fourByteLeads(input), 0)
                       : measureFaultyChunk(p, input);
     }
-    return units + measureUtf8<Sse2Runs>(p, end);
+    return units + measureUtf8<Kernel::Runs>(p, end);
 }
 
 VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {

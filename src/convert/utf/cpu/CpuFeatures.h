@@ -6,6 +6,12 @@
 
 #include <cstddef>
 
+// Whether the whole build targets SSE2: every x86-64 build does, and a
+// 32-bit x86 one told to (-msse2, or /arch:SSE2, Microsoft's default).
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define VDI_UTF_HAVE_SSE2 1
+#endif
+
 namespace vdi::utf::cpu {
 
 using Features = unsigned;
@@ -68,7 +74,7 @@ constexpr Features parse(const char* target) noexcept {
 // The features this build targets as a whole, which every CPU that runs it
 // has: no question need be asked for them.
 inline constexpr Features kCompiledFor = 0
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(VDI_UTF_HAVE_SSE2)
                                          | bit(VDI_CPU_SSE2)
 #endif
 #if defined(__POPCNT__)

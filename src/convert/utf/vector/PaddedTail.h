@@ -1,4 +1,4 @@
-// The last units of a text, which a wide kernel's loop leaves where its
+// The last units of a text, which a vector kernel's loop leaves where its
 // whole loads would cross the text's end or its whole stores the result's,
 // converted in registers by the same loop rather than a sequence at a time.
 //

@@ -19,12 +19,12 @@ inline constexpr std::size_t kChunk = 64;
 // them, as emoji text has.
 inline constexpr std::uint64_t kFourByteRun = 0x1111111111111111;
 
-// How far before `end`, the end of well-formed bytes, the lead of a
-// sequence that `end` cuts is; 0 if it cuts none. Reads the three bytes
+// How many bytes of a sequence `end`, the end of well-formed bytes, cuts:
+// how far before `end` its lead is; 0 if it cuts none. Reads the three bytes
 // before `end`: a lead there that wants more than they leave, of which in
 // well-formed bytes at most one does. Arithmetic, not branches: a cut
 // sequence is as likely as not.
-inline std::size_t cutBack(const unsigned char* end) noexcept {
+inline std::size_t cutSequenceBytes(const unsigned char* end) noexcept {
     const unsigned wantsOne = (end[-1] + 0x40u) >> 8;    // 0xC0 and up
     const unsigned wantsTwo = (end[-2] + 0x20u) >> 8;    // 0xE0 and up
     const unsigned wantsThree = (end[-3] + 0x10u) >> 8;  // 0xF0 and up
@@ -41,14 +41,14 @@ inline std::size_t wellFormedBytes(const unsigned char* p, std::uint64_t starts,
         const std::uint64_t ahead = starts & (lowBits(static_cast<std::size_t>(lowestBit(faults))));
         return ahead == 0 ? 0 : static_cast<std::size_t>(highestBit(ahead));
     }
-    return kChunk - cutBack(p + kChunk);
+    return kChunk - cutSequenceBytes(p + kChunk);
 }
 
 // Moves p, the end of well-formed chunks, back to the lead of the sequence
 // that their end cuts, if any; returns the UTF-16 units it was counted as,
 // which the caller takes back, or 0.
 inline std::size_t backToCutLead(const unsigned char*& p) noexcept {
-    const std::size_t back = cutBack(p);
+    const std::size_t back = cutSequenceBytes(p);
     if (back == 0) {
         return 0;
     }
@@ -100,7 +100,7 @@ struct ByteClasses {
 };
 
 struct Restarts {
-    std::uint64_t begun;   // bit i: the decoding starts anew at byte i
+    std::uint64_t all;     // bit i: the decoding starts anew at byte i
     std::uint64_t whole;   // of those, the starts of whole sequences
     std::uint64_t fourth;  // bit i: byte i ends a whole four-byte sequence
     std::size_t last;      // the last restart: the bytes before it are taken
@@ -121,11 +121,11 @@ inline Restarts restartsOf(const ByteClasses& c) noexcept {
     const std::uint64_t third = c.continuations & second << 1 & c.fromE0 << 2;
     const std::uint64_t fourth = c.continuations & third << 1 & c.fromF0 << 3;
     Restarts r{};
-    r.begun = ~(second | third | fourth);
+    r.all = ~(second | third | fourth);
     r.whole = c.ascii | (validLeads & ~c.fromE0 & second >> 1) |
               (c.fromE0 & ~c.fromF0 & third >> 2) | (c.fromF0 & fourth >> 3);
     r.fourth = fourth;
-    r.last = static_cast<std::size_t>(highestBit(r.begun));
+    r.last = static_cast<std::size_t>(highestBit(r.all));
     return r;
 }
 

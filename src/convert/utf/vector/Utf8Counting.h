@@ -1,4 +1,4 @@
-// The wide kernels' counting pass over UTF-8: the UTF-16 length the text
+// The vector kernels' counting pass over UTF-8: the UTF-16 length the text
 // has if it is well-formed, found by a lookup a byte, without validating
 // it. It sizes the result of a conversion, which validates anyway.
 //

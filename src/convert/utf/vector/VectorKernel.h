@@ -1,35 +1,38 @@
-// What the wide kernels (whole blocks of any script in vector registers)
+// What the vector kernels (whole blocks of any script in vector registers)
 // have in common in their descriptions.
 #pragma once
 
-#include "utf/runs/RunsKernels.h"
+#include "Compiler.h"
+#include "utf/sse2/Sse2.h"
 #include "utf/vector/Utf8Counting.h"
 
 #include <cstddef>
 
-// Where the wide kernels can be built: x86 with GCC's or Clang's target
-// attributes, and SSE2 in the baseline for their last bytes.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
-    defined(VDI_UTF_HAVE_SSE2)
-#define VDI_UTF_WIDE_KERNELS 1
+// Where the vector kernels can be built: x86 with SSE2 in the baseline, with
+// any compiler that Compiler.h knows (a target of their own for their
+// functions, or none needed).
+#if VDI_X86 && defined(VDI_UTF_HAVE_SSE2)
+#define VDI_UTF_VECTOR_KERNELS 1
 #else
-#define VDI_UTF_WIDE_KERNELS 0
+#define VDI_UTF_VECTOR_KERNELS 0
 #endif
 
 namespace vdi::utf {
 
-// The shortest text, in bytes or code units, that a wide kernel takes: any
+// The shortest text, in bytes or code units, that a vector kernel takes: any
 // but the empty one, as each converts its last units in registers too
 // (masked, or over a padded copy). Shorter ones go the way of BaselineRuns.
-inline constexpr std::size_t kWideKernelShortest = 1;
+inline constexpr std::size_t kVectorKernelShortest = 1;
 
-// What a wide kernel's struct Kernel has beside its target: whether this
-// build has it, and the steps its sequence-at-a-time loops use.
-template <bool built, std::size_t shortestUtf8 = kWideKernelShortest,
-          std::size_t shortestUtf16 = kWideKernelShortest>
-struct WideKernel {
+// What a vector kernel's struct Kernel has beside its target: whether this
+// build has it, and the steps its sequence-at-a-time loops use, with which
+// it takes its shortest texts and finishes where a text has faults that its
+// registers do not take.
+template <bool built, std::size_t shortestUtf8 = kVectorKernelShortest,
+          std::size_t shortestUtf16 = kVectorKernelShortest>
+struct VectorKernel {
     static constexpr bool kBuilt = built;
-    static constexpr bool kWide = true;
+    static constexpr bool kVector = true;
     // The shortest texts its entries take, in bytes of UTF-8 and in units
     // of UTF-16; shorter ones go the way of Runs, where that is faster
     // than its own way with a short text.
@@ -40,12 +43,13 @@ struct WideKernel {
 
 }  // namespace vdi::utf
 
-// A wide kernel's entries, declared in its struct Kernel and defined in its
+// A vector kernel's entries, declared in its struct Kernel and defined in its
 // file for each direction; called only with at least kShortestUtf8 bytes
-// or kShortestUtf16 units. utf16Count is the counting pass of vector/Utf8Counting.h, which
-// stops early where it sees the text ill-formed.
+// or kShortestUtf16 units. utf16Count is the counting pass of
+// vector/Utf8Counting.h, which stops early where it sees the text
+// ill-formed.
 // utf8Length also says whether no unit before the last is zero.
-#define VDI_UTF_WIDE_KERNEL_ENTRIES                                                            \
+#define VDI_UTF_VECTOR_KERNEL_ENTRIES                                                          \
     static std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;       \
     static counting::Count utf16Count(const unsigned char* src, std::size_t size) noexcept;    \
     static std::size_t utf8ToUtf16(const unsigned char* src, std::size_t size, char16_t* dst,  \

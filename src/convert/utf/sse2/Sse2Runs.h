@@ -2,14 +2,15 @@
 // x86-64 baseline, so every x86-64 build has them.
 #pragma once
 
-#include "utf/runs/ScalarRuns.h"
+#include "Compiler.h"
+#include "utf/cpu/CpuFeatures.h"
+#include "utf/scalar/ScalarRuns.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(VDI_UTF_HAVE_SSE2)
 #include <emmintrin.h>
-#define VDI_UTF_HAVE_SSE2 1
 #endif
 
 #if defined(VDI_UTF_HAVE_SSE2)
@@ -36,7 +37,7 @@ struct Sse2Runs {
         return static_cast<unsigned>(_mm_movemask_epi8(bytes));
     }
     // Bit 2i and 2i + 1: unit i of the block is not ASCII.
-    static unsigned nonAscii16(__m128i units) noexcept {
+    static unsigned nonAsciiUnits(__m128i units) noexcept {
         const __m128i above = _mm_subs_epu16(units, _mm_set1_epi16(0x7F));
         return ~static_cast<unsigned>(
                    _mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128()))) &
@@ -47,7 +48,9 @@ struct Sse2Runs {
     static bool allAscii(__m128i block, const unsigned char*) noexcept {
         return nonAscii(block) == 0;
     }
-    static bool allAscii(__m128i block, const char16_t*) noexcept { return nonAscii16(block) == 0; }
+    static bool allAscii(__m128i block, const char16_t*) noexcept {
+        return nonAsciiUnits(block) == 0;
+    }
 
     // As ScalarRuns::isShortAscii: all blocks OR-ed, the last one
     // overlapping the one before; from half a block up, two half blocks.
@@ -112,12 +115,12 @@ struct Sse2Runs {
             if (const unsigned found =
                     static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(p + i), zero)));
                 found != 0) {
-                return i + static_cast<std::size_t>(__builtin_ctz(found));
+                return i + static_cast<std::size_t>(lowestBit32(found));
             }
         }
         const unsigned found =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(p + n - 16), zero)));
-        return found == 0 ? n : n - 16 + static_cast<std::size_t>(__builtin_ctz(found));
+        return found == 0 ? n : n - 16 + static_cast<std::size_t>(lowestBit32(found));
     }
 
     static std::size_t asciiLength(const unsigned char* p, std::size_t n) noexcept {
@@ -127,7 +130,7 @@ struct Sse2Runs {
         std::size_t i = 0;
         for (; i + 16 <= n; i += 16) {
             if (const unsigned high = nonAscii(load(p + i)); high != 0) {
-                return i + static_cast<std::size_t>(__builtin_ctz(high));
+                return i + static_cast<std::size_t>(lowestBit32(high));
             }
         }
         if (i == n) {
@@ -136,7 +139,7 @@ struct Sse2Runs {
         // The last block, less the bytes already seen.
         const std::size_t seen = i - (n - 16);
         const unsigned high = nonAscii(load(p + n - 16)) >> seen << seen;
-        return high == 0 ? n : n - 16 + static_cast<std::size_t>(__builtin_ctz(high));
+        return high == 0 ? n : n - 16 + static_cast<std::size_t>(lowestBit32(high));
     }
 
     static std::size_t asciiLength(const char16_t* p, std::size_t n) noexcept {
@@ -145,16 +148,16 @@ struct Sse2Runs {
         }
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8) {
-            if (const unsigned high = nonAscii16(load(p + i)); high != 0) {
-                return i + static_cast<std::size_t>(__builtin_ctz(high)) / 2;
+            if (const unsigned high = nonAsciiUnits(load(p + i)); high != 0) {
+                return i + static_cast<std::size_t>(lowestBit32(high)) / 2;
             }
         }
         if (i == n) {
             return n;
         }
         const std::size_t seen = i - (n - 8);
-        const unsigned high = nonAscii16(load(p + n - 8)) >> (2 * seen) << (2 * seen);
-        return high == 0 ? n : n - 8 + static_cast<std::size_t>(__builtin_ctz(high)) / 2;
+        const unsigned high = nonAsciiUnits(load(p + n - 8)) >> (2 * seen) << (2 * seen);
+        return high == 0 ? n : n - 8 + static_cast<std::size_t>(lowestBit32(high)) / 2;
     }
 
     static void widenAscii(const unsigned char* p, std::size_t n, char16_t* out) noexcept {

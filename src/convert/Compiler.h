@@ -1,0 +1,121 @@
+// What the library asks of a compiler beyond standard C++, spelled once for
+// GCC and Clang and once for Microsoft's compiler: inlining, the target of a
+// function, a branch's likelihood, the processor a build is for, and the
+// scans and counts of a word's bits. Every other file uses these names.
+#pragma once
+
+#include <cstdint>
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#define VDI_COMPILER_MSVC 1
+#else
+#define VDI_COMPILER_MSVC 0
+#endif
+
+// The processor the build is for.
+#if defined(__x86_64__) || defined(_M_X64)
+#define VDI_X86_64 1
+#else
+#define VDI_X86_64 0
+#endif
+#if VDI_X86_64 || defined(__i386__) || defined(_M_IX86)
+#define VDI_X86 1
+#else
+#define VDI_X86 0
+#endif
+
+#if VDI_COMPILER_MSVC
+#define VDI_NOINLINE __declspec(noinline)
+#define VDI_ALWAYS_INLINE __forceinline
+// Microsoft's compiler takes any instruction set's intrinsics in any
+// function: a kernel's functions need no target of their own there.
+#define VDI_TARGET(features)
+#define VDI_UNLIKELY(condition) (condition)
+#else
+#define VDI_NOINLINE __attribute__((noinline))
+#define VDI_ALWAYS_INLINE inline __attribute__((always_inline))
+// The instruction sets a function is compiled for, as "avx2,popcnt" names
+// them, beyond those of the whole build.
+#define VDI_TARGET(features) __attribute__((target(features)))
+#define VDI_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
+#endif
+
+namespace vdi {
+
+// The place of the lowest set bit; `bits` is not 0.
+VDI_ALWAYS_INLINE int lowestBit32(std::uint32_t bits) noexcept {
+#if VDI_COMPILER_MSVC
+    unsigned long place = 0;
+    _BitScanForward(&place, bits);
+    return static_cast<int>(place);
+#else
+    return __builtin_ctz(bits);
+#endif
+}
+
+// The same for 64 bits (and likewise below). A 32-bit target scans them as two halves, rather
+// than through a call into the compiler's run-time helpers.
+VDI_ALWAYS_INLINE int lowestBit(std::uint64_t bits) noexcept {
+#if VDI_X86_64 && VDI_COMPILER_MSVC
+    unsigned long place = 0;
+    _BitScanForward64(&place, bits);
+    return static_cast<int>(place);
+#elif VDI_X86_64
+    return __builtin_ctzll(bits);
+#else
+    const auto low = static_cast<std::uint32_t>(bits);
+    return low != 0 ? lowestBit32(low) : 32 + lowestBit32(static_cast<std::uint32_t>(bits >> 32));
+#endif
+}
+
+// The place of the highest set bit; `bits` is not 0.
+VDI_ALWAYS_INLINE int highestBit32(std::uint32_t bits) noexcept {
+#if VDI_COMPILER_MSVC
+    unsigned long place = 0;
+    _BitScanReverse(&place, bits);
+    return static_cast<int>(place);
+#else
+    return 31 - __builtin_clz(bits);
+#endif
+}
+
+// The same for 64 bits, as two halves on a 32-bit target.
+VDI_ALWAYS_INLINE int highestBit(std::uint64_t bits) noexcept {
+#if VDI_X86_64 && VDI_COMPILER_MSVC
+    unsigned long place = 0;
+    _BitScanReverse64(&place, bits);
+    return static_cast<int>(place);
+#elif VDI_X86_64
+    return 63 - __builtin_clzll(bits);
+#else
+    const auto high = static_cast<std::uint32_t>(bits >> 32);
+    return high != 0 ? 32 + highestBit32(high) : highestBit32(static_cast<std::uint32_t>(bits));
+#endif
+}
+
+// The number of set bits. Microsoft's __popcnt is the POPCNT instruction
+// whatever the CPU, so there these are for the kernels whose CPUs have it;
+// GCC and Clang make it where the function's target has it, and a few
+// shifts and adds elsewhere.
+VDI_ALWAYS_INLINE int bitCount32(std::uint32_t bits) noexcept {
+#if VDI_COMPILER_MSVC
+    return static_cast<int>(__popcnt(bits));
+#else
+    return __builtin_popcount(bits);
+#endif
+}
+
+// The same for 64 bits, as two halves on a 32-bit target.
+VDI_ALWAYS_INLINE int bitCount(std::uint64_t bits) noexcept {
+#if VDI_X86_64 && VDI_COMPILER_MSVC
+    return static_cast<int>(__popcnt64(bits));
+#elif VDI_X86_64
+    return __builtin_popcountll(bits);
+#else
+    return bitCount32(static_cast<std::uint32_t>(bits)) +
+           bitCount32(static_cast<std::uint32_t>(bits >> 32));
+#endif
+}
+
+}  // namespace vdi
