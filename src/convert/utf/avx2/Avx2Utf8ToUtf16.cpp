@@ -20,14 +20,14 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_AVX2)
+#include "utf/avx2/Avx2Bytes.h"
 #include "utf/avx2/Avx2DecodeTables.h"
-#include "utf/sequence/Utf8Decoding.h"
-#include "utf/vector/PaddedTail.h"
-#include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
-#include "utf/vector/Utf8Chunks.h"
 #include "utf/vector/Utf8Counting.h"
-#include "utf/vector/Utf8ValidationTables.h"
+
+#define VDI_KERNEL VDI_AVX2
+#define VDI_KERNEL_INLINE VDI_AVX2_INLINE
+#include "utf/vector/Utf8ToUtf16Steps.h"
 
 #include <immintrin.h>
 
@@ -39,9 +39,6 @@ namespace {
 
 using chunk::kChunk;
 using chunk::kFourByteRun;
-using chunk::measureChunk;
-using chunk::stepPastFaults;
-using chunk::wellFormedBytes;
 
 // The bytes of `input` moved up by N, with the last N of `before` in front.
 template <int N>
@@ -49,50 +46,14 @@ VDI_AVX2_INLINE __m256i previous(__m256i input, __m256i before) noexcept {
     return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(before, input, 0x21), 16 - N);
 }
 
-VDI_AVX2_INLINE __m256i table(const std::uint8_t (&entries)[16]) noexcept {
-    return _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const void*>(entries))));
-}
-
 // Nonzero bytes where `input`, following `before`, breaks UTF-8: the nibble
 // lookups of Utf8ValidationTables.h. A chunk that starts at a sequence takes
 // zeros as `before`. A sequence cut short by the end of `input` is not a
 // fault here.
 VDI_AVX2_INLINE __m256i faults(__m256i input, __m256i before) noexcept {
-    namespace v = validation;
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i prev1 = previous<1>(input, before);
-    const __m256i byte1High = _mm256_shuffle_epi8(
-        table(v::kByte1High), _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
-    const __m256i byte1Low =
-        _mm256_shuffle_epi8(table(v::kByte1Low), _mm256_and_si256(prev1, nibble));
-    const __m256i byte2High = _mm256_shuffle_epi8(
-        table(v::kByte2High), _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
-    const __m256i single = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
-
-    // The second and third byte after a lead of three or four bytes must be
-    // continuations: their 0x80 bit cancels the twoConts fault.
-    const __m256i third =
-        _mm256_subs_epu8(previous<2>(input, before), _mm256_set1_epi8(v::kThreeByteLeadBias));
-    const __m256i fourth =
-        _mm256_subs_epu8(previous<3>(input, before), _mm256_set1_epi8(v::kFourByteLeadBias));
-    const __m256i mustContinue = _mm256_and_si256(_mm256_or_si256(third, fourth),
-                                                  _mm256_set1_epi8(static_cast<char>(v::twoConts)));
-    return _mm256_xor_si256(mustContinue, single);
-}
-
-struct Chunk {
-    __m256i low;
-    __m256i high;
-};
-
-VDI_AVX2_INLINE Chunk load(const unsigned char* p) noexcept {
-    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
-}
-
-VDI_AVX2_INLINE bool isAscii(const Chunk& chunk) noexcept {
-    return _mm256_movemask_epi8(_mm256_or_si256(chunk.low, chunk.high)) == 0;
+    return steps::faultBytes(Bytes{input}, Bytes{previous<1>(input, before)},
+                             Bytes{previous<2>(input, before)}, Bytes{previous<3>(input, before)})
+        .v;
 }
 
 // Bit i: the top bit of byte i of the 64 in the two registers.
@@ -100,6 +61,50 @@ VDI_AVX2_INLINE std::uint64_t topBits(__m256i low, __m256i high) noexcept {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
 }
+
+// A chunk in two registers, as Utf8ToUtf16Steps.h takes it. AVX2 compares
+// bytes as signed: a byte is `bound` (from 0x81) or above where it is
+// greater than bound - 1 and not ASCII.
+struct Chunk {
+    __m256i low;
+    __m256i high;
+
+    VDI_AVX2_INLINE static Chunk load(const unsigned char* p) noexcept {
+        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+    }
+    VDI_AVX2_INLINE bool isAscii() const noexcept {
+        return _mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0;
+    }
+    VDI_AVX2_INLINE std::uint64_t from(int bound) const noexcept {
+        const std::uint64_t nonAscii = topBits(low, high);
+        if (bound == 0x80) {
+            return nonAscii;
+        }
+        const __m256i below = _mm256_set1_epi8(static_cast<char>(bound - 1));
+        return topBits(_mm256_cmpgt_epi8(low, below), _mm256_cmpgt_epi8(high, below)) & nonAscii;
+    }
+    VDI_AVX2_INLINE std::uint64_t equal(int value) const noexcept {
+        const __m256i byte = _mm256_set1_epi8(static_cast<char>(value));
+        return topBits(_mm256_cmpeq_epi8(low, byte), _mm256_cmpeq_epi8(high, byte));
+    }
+    VDI_AVX2_INLINE std::uint64_t sequenceStarts() const noexcept {
+        const __m256i lowestLead = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
+        return ~topBits(_mm256_cmpgt_epi8(lowestLead, low), _mm256_cmpgt_epi8(lowestLead, high));
+    }
+    VDI_AVX2_INLINE std::uint64_t fourByteLeads() const noexcept {
+        const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
+        return topBits(_mm256_cmpeq_epi8(_mm256_max_epu8(low, lowest), low),
+                       _mm256_cmpeq_epi8(_mm256_max_epu8(high, lowest), high));
+    }
+    // Widened from memory: a load of sixteen bytes a store.
+    VDI_AVX2_INLINE void widen(const unsigned char* p, char16_t* out) const noexcept {
+        for (std::size_t i = 0; i < kChunk; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_cvtepu8_epi16(bytes));
+        }
+    }
+};
 
 // Bit i: a fault shows at byte i. Zero for a well-formed chunk.
 VDI_AVX2_INLINE std::uint64_t faultBits(const Chunk& chunk) noexcept {
@@ -111,54 +116,6 @@ VDI_AVX2_INLINE std::uint64_t faultBits(const Chunk& chunk) noexcept {
     }
     const __m256i zero = _mm256_setzero_si256();
     return ~topBits(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero));
-}
-
-// Bit i: byte i starts a sequence (it is no continuation byte).
-VDI_AVX2_INLINE std::uint64_t sequenceStarts(const Chunk& chunk) noexcept {
-    const __m256i lowestLead = _mm256_set1_epi8(-0x40);  // continuations are 0x80..0xBF
-    return ~topBits(_mm256_cmpgt_epi8(lowestLead, chunk.low),
-                    _mm256_cmpgt_epi8(lowestLead, chunk.high));
-}
-
-// Bit i: byte i leads a four-byte sequence.
-VDI_AVX2_INLINE std::uint64_t fourByteLeads(const Chunk& chunk) noexcept {
-    const __m256i lowest = _mm256_set1_epi8(static_cast<char>(0xF0));
-    return topBits(_mm256_cmpeq_epi8(_mm256_max_epu8(chunk.low, lowest), chunk.low),
-                   _mm256_cmpeq_epi8(_mm256_max_epu8(chunk.high, lowest), chunk.high));
-}
-
-// Bit i: byte i is `bound` (from 0x81) or above; `nonAscii` has the bytes
-// from 0x80. Signed, with the ASCII bytes masked off.
-VDI_AVX2_INLINE std::uint64_t bytesFrom(const Chunk& chunk, int bound,
-                                        std::uint64_t nonAscii) noexcept {
-    const __m256i below = _mm256_set1_epi8(static_cast<char>(bound - 1));
-    return topBits(_mm256_cmpgt_epi8(chunk.low, below), _mm256_cmpgt_epi8(chunk.high, below)) &
-           nonAscii;
-}
-
-// Bit i: byte i is `value`.
-VDI_AVX2_INLINE std::uint64_t bytesEqual(const Chunk& chunk, int value) noexcept {
-    const __m256i byte = _mm256_set1_epi8(static_cast<char>(value));
-    return topBits(_mm256_cmpeq_epi8(chunk.low, byte), _mm256_cmpeq_epi8(chunk.high, byte));
-}
-
-// The byte classes of a chunk that chunk::restartsOf takes.
-VDI_AVX2_INLINE chunk::ByteClasses classesOf(const Chunk& chunk) noexcept {
-    chunk::ByteClasses c{};
-    const std::uint64_t nonAscii = topBits(chunk.low, chunk.high);
-    c.continuations = ~sequenceStarts(chunk);
-    c.ascii = ~nonAscii;
-    c.fromC2 = bytesFrom(chunk, 0xC2, nonAscii);
-    c.fromE0 = bytesFrom(chunk, 0xE0, nonAscii);
-    c.fromF0 = bytesFrom(chunk, 0xF0, nonAscii);
-    c.fromF5 = bytesFrom(chunk, 0xF5, nonAscii);
-    c.fromA0 = bytesFrom(chunk, 0xA0, nonAscii);
-    c.from90 = bytesFrom(chunk, 0x90, nonAscii);
-    c.isE0 = bytesEqual(chunk, 0xE0);
-    c.isED = bytesEqual(chunk, 0xED);
-    c.isF0 = bytesEqual(chunk, 0xF0);
-    c.isF4 = bytesEqual(chunk, 0xF4);
-    return c;
 }
 
 // Decodes the window at p as `window` says; writes up to eight units.
@@ -412,9 +369,9 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
     const unsigned char* const entry = p;
     for (; static_cast<std::size_t>(end - p) >= kChunk; p += kChunk) {
         prefetch(p);
-        const Chunk chunk = load(p);
+        const Chunk chunk = Chunk::load(p);
         // ASCII after an ASCII byte: no sequence wants more.
-        if (isAscii(chunk) && _mm256_movemask_epi8(before) >= 0) {
+        if (chunk.isAscii() && _mm256_movemask_epi8(before) >= 0) {
             units += kChunk;
             before = chunk.high;
             continue;
@@ -427,7 +384,7 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
         // C0 or C1 there, which the lookups leave to the byte after it, does
         // not count as a lead, so that its continuation is a fault here.
         if (belowE0(chunk) && belowE0(before, 29)) {
-            const std::uint64_t starts = sequenceStarts(chunk);
+            const std::uint64_t starts = chunk.sequenceStarts();
             const std::uint64_t leads = starts & topBits(chunk.low, chunk.high);
             const __m256i fromC2 = _mm256_cmpgt_epi8(before, _mm256_set1_epi8(-0x3F));
             const std::uint64_t cutBefore = static_cast<std::uint32_t>(_mm256_movemask_epi8(
@@ -443,57 +400,14 @@ VDI_AVX2_INLINE std::size_t measureWellFormed(const unsigned char*& p,
         if (!wellFormedAfter(chunk, before)) {
             break;
         }
-        units += static_cast<std::size_t>(bitCount(sequenceStarts(chunk))) +
-                 static_cast<std::size_t>(bitCount(fourByteLeads(chunk)));
+        units += static_cast<std::size_t>(bitCount(chunk.sequenceStarts())) +
+                 static_cast<std::size_t>(bitCount(chunk.fourByteLeads()));
         before = chunk.high;
     }
     if (p != entry) {
         units -= chunk::backToCutLead(p);
     }
     return units;
-}
-
-// Up to this many fault bits a chunk goes a sequence at a time, which costs
-// less than finding its restarts where they are few.
-constexpr int kFewFaults = 2;
-
-// The UTF-16 length of a chunk with faults that starts where the decoding
-// starts a sequence, its bytes before its last restart (chunk::restartsOf):
-// a unit for every restart (U+FFFD where it starts no whole sequence),
-// another for every whole four-byte sequence. Moves p to that restart.
-// Not inlined: in the measuring loop it slowed the path's well-formed text
-// by 6%.
-VDI_AVX2 VDI_NOINLINE std::size_t measureFaultyChunk(const unsigned char*& p,
-                                                     const Chunk& chunk) noexcept {
-    const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
-    p += r.last;
-    return static_cast<std::size_t>(bitCount((r.all | r.fourth) & lowBits(r.last)));
-}
-
-// Decodes such a chunk's bytes before its last restart, where it has no
-// whole four-byte sequence: each restart that begins no whole sequence is
-// U+FFFD. Moves p to that restart; false, and nothing done, where it has one.
-VDI_AVX2_INLINE bool convertFaultyChunk(const unsigned char*& p, const Chunk& chunk,
-                                        char16_t*& out) noexcept {
-    const chunk::Restarts r = chunk::restartsOf(classesOf(chunk));
-    const std::uint64_t taken = lowBits(r.last);
-    if ((r.fourth & taken) != 0) {
-        return false;
-    }
-    const std::uint64_t keep = r.all & taken;
-    const std::uint64_t replaced = keep & ~r.whole;
-    for (std::size_t offset = 0; offset < r.last; offset += 16) {
-        out += decodeBlock<true>(p + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF, out,
-                                 static_cast<unsigned>(replaced >> offset) & 0xFFFF);
-    }
-    p += r.last;
-    return true;
-}
-
-// The high nibble of each of the 32 bytes at p.
-VDI_AVX2_INLINE __m256i highNibbles(const unsigned char* p) noexcept {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
 }
 
 // The sum of the 32 bytes, through their sums of eight, each of which fits
@@ -507,130 +421,72 @@ VDI_AVX2_INLINE std::size_t sumOfBytes(__m256i bytes) noexcept {
            static_cast<std::size_t>(_mm_extract_epi32(pairs, 2));
 }
 
-// A chunk writes at most a unit a byte, and its stores extend to up to
-// sixteen units past what it decodes.
-constexpr std::size_t kOutputSpace = kChunk + 16;
+// The counting pass's lookups: two nibble shuffles a byte, 64 bytes a step.
+struct Counter {
+    static constexpr std::size_t kStep = kChunk;
+    Bytes unitsTable;
+    Bytes tallyTable;
 
-// The converting pass: chunks while the text and the result have room for
-// their whole loads and stores. Returns with p at a sequence start.
-VDI_AVX2_INLINE void convertChunks(const unsigned char*& p, const unsigned char* end,
-                                   char16_t*& out, char16_t* outEnd) noexcept {
-    while (static_cast<std::size_t>(end - p) >= kChunk + 2 &&
-           static_cast<std::size_t>(outEnd - out) >= kOutputSpace) {
-        prefetch(p, out);
-        const Chunk chunk = load(p);
-        if (isAscii(chunk)) {
-            for (std::size_t i = 0; i < kChunk; i += 16) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                    _mm256_cvtepu8_epi16(bytes));
-            }
-            p += kChunk;
-            out += kChunk;
-            continue;
-        }
-        const std::uint64_t faults = faultBits(chunk);
-        if (bitCount(faults) > kFewFaults && convertFaultyChunk(p, chunk, out)) {
-            continue;
-        }
-        const std::uint64_t starts = sequenceStarts(chunk);
-        const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, starts, fourByteLeads(chunk), wellFormedBytes(p, starts, faults), out);
-        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
-            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
-        });
+    VDI_AVX2_INLINE static Counter make() noexcept {
+        return {Bytes::table(counting::kUnits), Bytes::table(counting::kTally)};
     }
-}
+    VDI_AVX2_INLINE static Bytes index(const unsigned char* p) noexcept {
+        return Bytes{_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}.highNibbles();
+    }
+    VDI_AVX2_INLINE Bytes unitsOf(Bytes index) const noexcept {
+        return Bytes::lookUp(unitsTable, index);
+    }
+    VDI_AVX2_INLINE Bytes tallyOf(Bytes index) const noexcept {
+        return Bytes::lookUp(tallyTable, index);
+    }
+    VDI_AVX2_INLINE static std::size_t sum(__m256i lanes) noexcept { return sumOfBytes(lanes); }
+};
 
-// The bytes convertChunks leaves, for tail::convertPadded (its loads reach two bytes past a chunk).
-using TailShape = tail::Utf8ToUtf16Shape<kChunk + 2, kOutputSpace>;
+// What Utf8ToUtf16Steps.h takes of this kernel.
+struct Steps : steps::Defaults {
+    using Chunk = avx2::Chunk;
+    using Counter = avx2::Counter;
+    // Decoding reads two bytes past a chunk, and its stores extend to up to
+    // sixteen units past what it decodes, a unit a byte at most.
+    static constexpr std::size_t kReadPast = 2;
+    static constexpr std::size_t kOutputSpace = kChunk + 16;
+    static constexpr int kFewFaults = 2;
 
-// The loop, as tail::convertPadded calls it.
-struct TailLoop {
-    VDI_AVX2 void operator()(const unsigned char*& p, const unsigned char* end, char16_t*& out,
-                             char16_t* outEnd) const noexcept {
-        convertChunks(p, end, out, outEnd);
+    template <bool converting>
+    VDI_AVX2_INLINE static std::uint64_t faults(const unsigned char*, const Chunk& chunk,
+                                                std::uint64_t) noexcept {
+        return faultBits(chunk);
+    }
+    VDI_AVX2_INLINE static std::size_t decodeChunk(const unsigned char* p, const Chunk&,
+                                                   std::uint64_t starts, std::uint64_t fours,
+                                                   std::size_t limit, char16_t*& out) noexcept {
+        return avx2::decodeChunk(p, starts, fours, limit, out);
+    }
+    VDI_AVX2_INLINE static std::size_t decodeReplacing(const unsigned char* p, const Chunk&,
+                                                       std::uint64_t keep, std::uint64_t replaced,
+                                                       std::size_t limit, char16_t* out) noexcept {
+        char16_t* const first = out;
+        for (std::size_t offset = 0; offset < limit; offset += 16) {
+            out += decodeBlock<true>(p + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF,
+                                     out, static_cast<unsigned>(replaced >> offset) & 0xFFFF);
+        }
+        return static_cast<std::size_t>(out - first);
+    }
+    // Not inlined: in the measuring loop it slowed the path's well-formed
+    // text by 6%.
+    VDI_AVX2 VDI_NOINLINE static std::size_t measureFaultyChunk(const unsigned char*& p,
+                                                                const Chunk& chunk) noexcept {
+        return steps::restartUnits(p, chunk);
+    }
+    VDI_AVX2_INLINE static std::size_t measureWellFormed(const unsigned char*& p,
+                                                         const unsigned char* end) noexcept {
+        return avx2::measureWellFormed(p, end);
     }
 };
 
 }  // namespace
 
-VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
-    const unsigned char* const end = p + size;
-    std::size_t units = 0;
-    // Whether the path may take the next chunk: after one without faults.
-    bool fast = true;
-    while (static_cast<std::size_t>(end - p) >= kChunk) {
-        if (fast) {
-            units += measureWellFormed(p, end);
-            if (static_cast<std::size_t>(end - p) < kChunk) {
-                break;
-            }
-        }
-        // A chunk with faults, and the one after it.
-        prefetch(p);
-        const Chunk chunk = load(p);
-        if (isAscii(chunk)) {
-            units += kChunk;
-            p += kChunk;
-            fast = true;
-            continue;
-        }
-        // Faults a few at a time go a sequence at a time; dense ones, which
-        // that would take long over, in the registers.
-        const std::uint64_t faults = faultBits(chunk);
-        fast = faults == 0;
-        units += bitCount(faults) <= kFewFaults
-                     ? measureChunk(p, end, sequenceStarts(chunk), fourByteLeads(chunk), faults)
-                     : measureFaultyChunk(p, chunk);
-    }
-    return units + measureUtf8<Kernel::Runs>(p, end);
-}
-
-VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {
-    const unsigned char* const end = p + size;
-    const __m256i unitsOf = table(counting::kUnits);
-    const __m256i tallyOf = table(counting::kTally);
-    counting::Count count;
-    // Two vectors a step, their lookups added in byte lanes for as many
-    // steps as the lanes hold, then summed and the tally judged.
-    constexpr std::size_t kStep = 64;
-    while (static_cast<std::size_t>(end - p) >= kStep) {
-        const std::size_t steps =
-            std::min(static_cast<std::size_t>(end - p) / kStep, counting::kLaneAdds / 2);
-        __m256i units = _mm256_setzero_si256();
-        __m256i tally = _mm256_setzero_si256();
-        for (std::size_t i = 0; i < steps; ++i, p += kStep) {
-            const __m256i first = highNibbles(p);
-            const __m256i second = highNibbles(p + 32);
-            units = _mm256_add_epi8(units, _mm256_add_epi8(_mm256_shuffle_epi8(unitsOf, first),
-                                                           _mm256_shuffle_epi8(unitsOf, second)));
-            tally = _mm256_add_epi8(tally, _mm256_add_epi8(_mm256_shuffle_epi8(tallyOf, first),
-                                                           _mm256_shuffle_epi8(tallyOf, second)));
-        }
-        count.units += sumOfBytes(units);
-        count.biasedTally += sumOfBytes(tally);
-        count.bytes += steps * kStep;
-        if (!count.mayBeWellFormed()) {
-            return count;
-        }
-    }
-    count.add(p, end);
-    return count;
-}
-
-VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
-                                         std::size_t capacity) noexcept {
-    const unsigned char* const end = p + size;
-    char16_t* out = dst;
-    char16_t* const outEnd = dst + capacity;
-    convertChunks(p, end, out, outEnd);
-    // The last bytes: more than kLongest are left only where the result has
-    // room for fewer units than a third of them, the fewest they can take.
-    return tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{})
-               ? static_cast<std::size_t>(out - dst)
-               : 0;
-}
+VDI_UTF8_TO_UTF16_ENTRIES
 
 }  // namespace vdi::utf::avx2
 #endif

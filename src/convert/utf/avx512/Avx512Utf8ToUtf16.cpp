@@ -19,13 +19,15 @@
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_AVX512)
-#include "utf/sequence/Utf8Decoding.h"
-#include "utf/vector/PaddedTail.h"
+#include "utf/avx512/Avx512Bytes.h"
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Chunks.h"
 #include "utf/vector/Utf8Counting.h"
-#include "utf/vector/Utf8ValidationTables.h"
+
+#define VDI_KERNEL VDI_AVX512
+#define VDI_KERNEL_INLINE VDI_AVX512_INLINE
+#include "utf/vector/Utf8ToUtf16Steps.h"
 
 #include <immintrin.h>
 
@@ -38,17 +40,6 @@ namespace {
 
 using chunk::kChunk;
 using chunk::kFourByteRun;
-using chunk::measureChunk;
-using chunk::stepPastFaults;
-using chunk::wellFormedBytes;
-
-// (The all-ones mask spares GCC 12's warning about the unmasked form's
-// undefined source; the instruction is the same.)
-VDI_AVX512_INLINE __m512i table(const std::uint8_t (&entries)[16]) noexcept {
-    return _mm512_maskz_broadcast_i32x4(
-        0xFFFF,
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const void*>(entries))));
-}
 
 // The chunk's bytes moved up by N: zeros in front where the chunk starts at
 // a sequence, else the bytes before it.
@@ -66,23 +57,11 @@ VDI_AVX512_INLINE __m512i previous(const unsigned char* p, bool atSequenceStart,
 VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input,
                                           bool atSequenceStart = true,
                                           std::uint64_t live = ~std::uint64_t{0}) noexcept {
-    namespace v = validation;
-    const __m512i nibble = _mm512_set1_epi8(0x0F);
-    const __m512i prev1 = previous<1>(p, atSequenceStart, live);
-    const __m512i byte1High = _mm512_shuffle_epi8(
-        table(v::kByte1High), _mm512_and_si512(_mm512_srli_epi16(prev1, 4), nibble));
-    const __m512i byte1Low =
-        _mm512_shuffle_epi8(table(v::kByte1Low), _mm512_and_si512(prev1, nibble));
-    const __m512i byte2High = _mm512_shuffle_epi8(
-        table(v::kByte2High), _mm512_and_si512(_mm512_srli_epi16(input, 4), nibble));
-    const __m512i single = _mm512_and_si512(_mm512_and_si512(byte1High, byte1Low), byte2High);
-    const __m512i third = _mm512_subs_epu8(previous<2>(p, atSequenceStart, live),
-                                           _mm512_set1_epi8(v::kThreeByteLeadBias));
-    const __m512i fourth = _mm512_subs_epu8(previous<3>(p, atSequenceStart, live),
-                                            _mm512_set1_epi8(v::kFourByteLeadBias));
-    const __m512i mustContinue = _mm512_and_si512(_mm512_or_si512(third, fourth),
-                                                  _mm512_set1_epi8(static_cast<char>(v::twoConts)));
-    const __m512i found = _mm512_xor_si512(mustContinue, single);
+    const __m512i found =
+        steps::faultBytes(Bytes{input}, Bytes{previous<1>(p, atSequenceStart, live)},
+                          Bytes{previous<2>(p, atSequenceStart, live)},
+                          Bytes{previous<3>(p, atSequenceStart, live)})
+            .v;
     return _mm512_test_epi8_mask(found, found);
 }
 
@@ -317,50 +296,6 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
     return limit;
 }
 
-// The byte classes of a chunk that chunk::restartsOf takes.
-VDI_AVX512_INLINE chunk::ByteClasses classesOf(__m512i input) noexcept {
-    chunk::ByteClasses c{};
-    c.continuations = ~sequenceStarts(input);
-    c.ascii = ~bytesFrom(input, 0x80);
-    c.fromC2 = bytesFrom(input, 0xC2);
-    c.fromE0 = bytesFrom(input, 0xE0);
-    c.fromF0 = bytesFrom(input, 0xF0);
-    c.fromF5 = bytesFrom(input, 0xF5);
-    c.fromA0 = bytesFrom(input, 0xA0);
-    c.from90 = bytesFrom(input, 0x90);
-    c.isE0 = bytesEqual(input, 0xE0);
-    c.isED = bytesEqual(input, 0xED);
-    c.isF0 = bytesEqual(input, 0xF0);
-    c.isF4 = bytesEqual(input, 0xF4);
-    return c;
-}
-
-// The UTF-16 length of a chunk with faults that starts where the decoding
-// starts a sequence, its bytes before its last restart (chunk::restartsOf):
-// a unit for every restart (U+FFFD where it starts no whole sequence),
-// another for every whole four-byte sequence. Moves p to that restart.
-VDI_AVX512_INLINE std::size_t measureFaultyChunk(const unsigned char*& p, __m512i input) noexcept {
-    const chunk::Restarts r = chunk::restartsOf(classesOf(input));
-    p += r.last;
-    return popcount((r.all | r.fourth) & lowBits(r.last));
-}
-
-// Decodes such a chunk's bytes before its last restart, where it has no
-// whole four-byte sequence: each restart that begins no whole sequence is
-// U+FFFD. Moves p to that restart; false, and nothing done, where it has one.
-VDI_AVX512_INLINE bool convertFaultyChunk(const unsigned char*& p, __m512i input,
-                                          char16_t*& out) noexcept {
-    const chunk::Restarts r = chunk::restartsOf(classesOf(input));
-    const std::uint64_t taken = lowBits(r.last);
-    if ((r.fourth & taken) != 0) {
-        return false;
-    }
-    const std::uint64_t keep = r.all & taken;
-    out += decode64<true>(p, input, keep, out, keep & ~r.whole);
-    p += r.last;
-    return true;
-}
-
 // The measuring pass's path for well-formed text: chunks at fixed steps of
 // 64 bytes, so that no load waits on the masks of the chunk before, each
 // judged by the lookups, which see the bytes before it and so the end of a
@@ -464,50 +399,6 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
     }
 }
 
-// The converting pass: chunks while the text and the result have room for
-// their whole loads and stores. Returns with p at a sequence start.
-VDI_AVX512_INLINE void convertChunks(const unsigned char*& p, const unsigned char* end,
-                                     char16_t*& out, char16_t* outEnd) noexcept {
-    const auto wholeStores = [&] {
-        return static_cast<std::size_t>(end - p) >= kChunk + 3 &&
-               static_cast<std::size_t>(outEnd - out) >= kOutputSpace;
-    };
-    // Whether to try the fast path: not right after a chunk with four-byte
-    // sequences, as the next one likely has them too. Faults come alone
-    // more often than not.
-    bool fast = true;
-    while (wholeStores()) {
-        if (fast) {
-            convertWellFormed(p, end, out, outEnd);
-            if (!wholeStores()) {
-                break;
-            }
-        }
-        // A chunk with faults or four-byte sequences, or the one after four-byte ones.
-        prefetch(p, out);
-        const __m512i input = _mm512_loadu_si512(p);
-        if (_mm512_movepi8_mask(input) == 0) {
-            widenChunk(input, out);
-            p += kChunk;
-            out += kChunk;
-            fast = true;
-            continue;
-        }
-        const std::uint64_t starts = sequenceStarts(input);
-        const std::uint64_t faults = chunkFaults<true>(p, input, starts);
-        const std::uint64_t fours = fourByteLeads(input);
-        fast = fours == 0;
-        if (faults != 0 && convertFaultyChunk(p, input, out)) {
-            continue;
-        }
-        const unsigned char* const chunkStart = p;
-        p += decodeChunk(p, input, starts, fours, wellFormedBytes(p, starts, faults), out);
-        stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
-            appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
-        });
-    }
-}
-
 // decode16 for bytes 16k to 16k + 15 of a chunk (`b0`, and the same
 // moved down by one to three bytes).
 template <int k>
@@ -579,18 +470,6 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
     }
 }
 
-// The bytes convertChunks leaves, for tail::convertPadded (its whole loads reach three bytes past a
-// chunk).
-using TailShape = tail::Utf8ToUtf16Shape<kChunk + 3, kOutputSpace>;
-
-// The loop, as tail::convertPadded calls it.
-struct TailLoop {
-    VDI_AVX512 void operator()(const unsigned char*& p, const unsigned char* end, char16_t*& out,
-                               char16_t* outEnd) const noexcept {
-        convertChunks(p, end, out, outEnd);
-    }
-};
-
 // A table by high nibble spread over the 64 values of a byte's top six
 // bits, which VBMI's byte permute takes as its index and ignores the rest:
 // the bytes need only a shift to look up.
@@ -620,97 +499,115 @@ VDI_AVX512_INLINE std::size_t sumOfBytes(__m512i bytes) noexcept {
     return static_cast<std::size_t>(_mm_cvtsi128_si64(pairs) + _mm_extract_epi64(pairs, 1));
 }
 
+// A chunk in one register, as Utf8ToUtf16Steps.h takes it.
+struct Chunk {
+    __m512i bytes;
+
+    VDI_AVX512_INLINE static Chunk load(const unsigned char* p) noexcept {
+        return {_mm512_loadu_si512(p)};
+    }
+    VDI_AVX512_INLINE bool isAscii() const noexcept { return _mm512_movepi8_mask(bytes) == 0; }
+    VDI_AVX512_INLINE std::uint64_t from(int bound) const noexcept {
+        return bytesFrom(bytes, bound);
+    }
+    VDI_AVX512_INLINE std::uint64_t equal(int value) const noexcept {
+        return bytesEqual(bytes, value);
+    }
+    VDI_AVX512_INLINE std::uint64_t sequenceStarts() const noexcept {
+        return avx512::sequenceStarts(bytes);
+    }
+    VDI_AVX512_INLINE std::uint64_t fourByteLeads() const noexcept {
+        return avx512::fourByteLeads(bytes);
+    }
+    VDI_AVX512_INLINE void widen(const unsigned char*, char16_t* out) const noexcept {
+        widenChunk(bytes, out);
+    }
+};
+
+// The counting pass's lookups: two byte permutes a byte, two chunks a
+// step, the last bytes loaded with masks.
+struct Counter {
+    static constexpr std::size_t kStep = 2 * kChunk;
+    __m512i unitsTable;
+    __m512i tallyTable;
+
+    VDI_AVX512_INLINE static Counter make() noexcept {
+        return {_mm512_load_si512(kUnitsByTopSix.data()), _mm512_load_si512(kTallyByTopSix.data())};
+    }
+    VDI_AVX512_INLINE static Bytes index(const unsigned char* p) noexcept {
+        return {topSixBits(_mm512_loadu_si512(p))};
+    }
+    VDI_AVX512_INLINE Bytes unitsOf(Bytes index) const noexcept {
+        return {_mm512_permutexvar_epi8(index.v, unitsTable)};
+    }
+    VDI_AVX512_INLINE Bytes tallyOf(Bytes index) const noexcept {
+        return {_mm512_permutexvar_epi8(index.v, tallyTable)};
+    }
+    VDI_AVX512_INLINE steps::CountSums<Bytes> last(const unsigned char* p,
+                                                   std::size_t left) const noexcept {
+        const std::uint64_t firstLanes = lowBits(left);
+        const std::uint64_t secondLanes = lowBits(left - std::min(left, kChunk));
+        const __m512i first = topSixBits(_mm512_maskz_loadu_epi8(firstLanes, p));
+        const __m512i second = topSixBits(_mm512_maskz_loadu_epi8(secondLanes, p + kChunk));
+        return {{_mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, unitsTable),
+                                 _mm512_maskz_permutexvar_epi8(secondLanes, second, unitsTable))},
+                {_mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, tallyTable),
+                                 _mm512_maskz_permutexvar_epi8(secondLanes, second, tallyTable))}};
+    }
+    VDI_AVX512_INLINE static std::size_t sum(__m512i lanes) noexcept { return sumOfBytes(lanes); }
+};
+
+// What Utf8ToUtf16Steps.h takes of this kernel.
+struct Steps : steps::Defaults {
+    using Chunk = avx512::Chunk;
+    using Counter = avx512::Counter;
+    static constexpr std::size_t kReadPast = 3;
+    static constexpr std::size_t kOutputSpace = avx512::kOutputSpace;
+    // measureWellFormed reads the byte before its first chunk.
+    static constexpr bool kMeasureFirstChunk = false;
+    static constexpr bool kWellFormedPath = true;
+    static constexpr bool kMaskedLastChunks = true;
+    // Faults go to restartsOf at once, as Defaults has it: its masks cost
+    // less than a sequence at a time.
+
+    template <bool converting>
+    VDI_AVX512_INLINE static std::uint64_t faults(const unsigned char* p, const Chunk& chunk,
+                                                  std::uint64_t starts) noexcept {
+        return chunkFaults<converting>(p, chunk.bytes, starts);
+    }
+    VDI_AVX512_INLINE static std::size_t decodeChunk(const unsigned char* p, const Chunk& chunk,
+                                                     std::uint64_t starts, std::uint64_t fours,
+                                                     std::size_t limit, char16_t*& out) noexcept {
+        return avx512::decodeChunk(p, chunk.bytes, starts, fours, limit, out);
+    }
+    VDI_AVX512_INLINE static std::size_t decodeReplacing(const unsigned char* p, const Chunk& chunk,
+                                                         std::uint64_t keep, std::uint64_t replaced,
+                                                         std::size_t, char16_t* out) noexcept {
+        return decode64<true>(p, chunk.bytes, keep, out, replaced);
+    }
+    VDI_AVX512_INLINE static std::size_t measureFaultyChunk(const unsigned char*& p,
+                                                            const Chunk& chunk) noexcept {
+        return steps::restartUnits(p, chunk);
+    }
+    VDI_AVX512_INLINE static std::size_t measureWellFormed(const unsigned char*& p,
+                                                           const unsigned char* end) noexcept {
+        return avx512::measureWellFormed(p, end);
+    }
+    VDI_AVX512_INLINE static void convertWellFormed(const unsigned char*& p,
+                                                    const unsigned char* end, char16_t*& out,
+                                                    char16_t* outEnd) noexcept {
+        avx512::convertWellFormed(p, end, out, outEnd);
+    }
+    VDI_AVX512_INLINE static void convertLastChunks(const unsigned char*& p,
+                                                    const unsigned char* end, char16_t*& out,
+                                                    const char16_t* outEnd) noexcept {
+        avx512::convertLastChunks(p, end, out, outEnd);
+    }
+};
+
 }  // namespace
 
-VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
-    const unsigned char* const end = p + size;
-    std::size_t units = 0;
-    // Whether the path may take the next chunk: after a chunk without faults.
-    bool fast = false;
-    while (static_cast<std::size_t>(end - p) >= kChunk) {
-        if (fast) {
-            units += measureWellFormed(p, end);
-            if (static_cast<std::size_t>(end - p) < kChunk) {
-                break;
-            }
-        }
-        // The first chunk, and chunks with faults.
-        prefetch(p);
-        const __m512i input = _mm512_loadu_si512(p);
-        if (_mm512_movepi8_mask(input) == 0) {
-            units += kChunk;  // ASCII
-            p += kChunk;
-            fast = true;
-            continue;
-        }
-        const std::uint64_t starts = sequenceStarts(input);
-        const std::uint64_t faults = chunkFaults<false>(p, input, starts);
-        fast = faults == 0;
-        units += fast ? measureChunk(p, end, starts, fourByteLeads(input), 0)
-                      : measureFaultyChunk(p, input);
-    }
-    return units + measureUtf8<Kernel::Runs>(p, end);
-}
-
-VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {
-    const unsigned char* const end = p + size;
-    const __m512i unitsOf = _mm512_load_si512(kUnitsByTopSix.data());
-    const __m512i tallyOf = _mm512_load_si512(kTallyByTopSix.data());
-    counting::Count count;
-    // Two chunks a step, their lookups added in byte lanes for as many
-    // steps as the lanes hold, then summed and the tally judged. The last
-    // bytes are loaded with masks, and the lanes past them look up nothing.
-    constexpr std::size_t kStep = 2 * kChunk;
-    while (p != end) {
-        const auto left = static_cast<std::size_t>(end - p);
-        const std::size_t steps = std::min(left / kStep, counting::kLaneAdds / 2);
-        __m512i units = _mm512_setzero_si512();
-        __m512i tally = _mm512_setzero_si512();
-        for (std::size_t i = 0; i < steps; ++i, p += kStep) {
-            const __m512i first = topSixBits(_mm512_loadu_si512(p));
-            const __m512i second = topSixBits(_mm512_loadu_si512(p + kChunk));
-            units =
-                _mm512_add_epi8(units, _mm512_add_epi8(_mm512_permutexvar_epi8(first, unitsOf),
-                                                       _mm512_permutexvar_epi8(second, unitsOf)));
-            tally =
-                _mm512_add_epi8(tally, _mm512_add_epi8(_mm512_permutexvar_epi8(first, tallyOf),
-                                                       _mm512_permutexvar_epi8(second, tallyOf)));
-        }
-        if (steps == 0) {
-            const std::uint64_t firstLanes = lowBits(left);
-            const std::uint64_t secondLanes = lowBits(left - std::min(left, kChunk));
-            const __m512i first = topSixBits(_mm512_maskz_loadu_epi8(firstLanes, p));
-            const __m512i second = topSixBits(_mm512_maskz_loadu_epi8(secondLanes, p + kChunk));
-            units = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, unitsOf),
-                                    _mm512_maskz_permutexvar_epi8(secondLanes, second, unitsOf));
-            tally = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, tallyOf),
-                                    _mm512_maskz_permutexvar_epi8(secondLanes, second, tallyOf));
-            p = end;
-        }
-        count.units += sumOfBytes(units);
-        count.biasedTally += sumOfBytes(tally);
-        count.bytes = size - static_cast<std::size_t>(end - p);
-        if (!count.mayBeWellFormed()) {
-            return count;
-        }
-    }
-    return count;
-}
-
-VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
-                                           std::size_t capacity) noexcept {
-    const unsigned char* const end = p + size;
-    char16_t* out = dst;
-    char16_t* const outEnd = dst + capacity;
-    convertChunks(p, end, out, outEnd);
-    convertLastChunks(p, end, out, outEnd);
-    // What the masked chunks leave (faults, or output space running short):
-    // more than kLongest bytes only where the result has room for fewer
-    // units than a third of them, the fewest they can take.
-    return tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{})
-               ? static_cast<std::size_t>(out - dst)
-               : 0;
-}
+VDI_UTF8_TO_UTF16_ENTRIES
 
 }  // namespace vdi::utf::avx512
 #endif
