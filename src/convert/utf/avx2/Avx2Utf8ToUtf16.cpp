@@ -453,8 +453,7 @@ struct Steps : steps::Defaults {
     static constexpr int kFewFaults = 2;
 
     template <bool converting>
-    VDI_AVX2_INLINE static std::uint64_t faults(const unsigned char*, const Chunk& chunk,
-                                                std::uint64_t) noexcept {
+    VDI_AVX2_INLINE static std::uint64_t faults(const unsigned char*, const Chunk& chunk) noexcept {
         return faultBits(chunk);
     }
     VDI_AVX2_INLINE static std::size_t decodeChunk(const unsigned char* p, const Chunk&,
@@ -472,8 +471,8 @@ struct Steps : steps::Defaults {
         }
         return static_cast<std::size_t>(out - first);
     }
-    // Not inlined: in the measuring loop it slowed the path's well-formed
-    // text by 6%.
+    // Neither inlined: in the loops they take registers that the path of
+    // well-formed text then lacks (6% of its speed measuring, 5% converting).
     VDI_AVX2 VDI_NOINLINE static std::size_t measureFaultyChunk(const unsigned char*& p,
                                                                 const Chunk& chunk) noexcept {
         return steps::restartUnits(p, chunk);

@@ -571,9 +571,9 @@ struct Steps : steps::Defaults {
     // less than a sequence at a time.
 
     template <bool converting>
-    VDI_AVX512_INLINE static std::uint64_t faults(const unsigned char* p, const Chunk& chunk,
-                                                  std::uint64_t starts) noexcept {
-        return chunkFaults<converting>(p, chunk.bytes, starts);
+    VDI_AVX512_INLINE static std::uint64_t faults(const unsigned char* p,
+                                                  const Chunk& chunk) noexcept {
+        return chunkFaults<converting>(p, chunk.bytes, chunk.sequenceStarts());
     }
     VDI_AVX512_INLINE static std::size_t decodeChunk(const unsigned char* p, const Chunk& chunk,
                                                      std::uint64_t starts, std::uint64_t fours,

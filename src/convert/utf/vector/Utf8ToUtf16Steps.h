@@ -41,7 +41,7 @@
 //   kMeasureFirstChunk    whether measureWellFormed may take the first chunk
 //   kWellFormedPath       whether convertWellFormed has a path of its own
 //   kMaskedLastChunks     whether convertLastChunks takes the last bytes
-//   faults<converting>(p, chunk, starts)
+//   faults<converting>(p, chunk)
 //                         bit i: a fault shows at byte i of the chunk at p,
 //                         judged as starting at a sequence; for the
 //                         converting pass where `converting`
@@ -200,12 +200,11 @@ VDI_KERNEL_INLINE std::size_t utf16Length(const unsigned char* p, std::size_t si
         }
         // Faults a few at a time go a sequence at a time; dense ones, which
         // that would take long over, in the registers.
-        const std::uint64_t starts = chunk.sequenceStarts();
-        const std::uint64_t faults = S::template faults<false>(p, chunk, starts);
+        const std::uint64_t faults = S::template faults<false>(p, chunk);
         fast = faults == 0;
-        units += fewFaults<S>(faults)
-                     ? chunk::measureChunk(p, end, starts, chunk.fourByteLeads(), faults)
-                     : S::measureFaultyChunk(p, chunk);
+        units += fewFaults<S>(faults) ? chunk::measureChunk(p, end, chunk.sequenceStarts(),
+                                                            chunk.fourByteLeads(), faults)
+                                      : S::measureFaultyChunk(p, chunk);
     }
     return units + measureUtf8<Runs>(p, end);
 }
@@ -254,19 +253,19 @@ VDI_KERNEL_INLINE counting::Count utf16Count(const unsigned char* p, std::size_t
 template <typename S>
 VDI_KERNEL_INLINE void convertChunks(const unsigned char*& p, const unsigned char* end,
                                      char16_t*& out, char16_t* outEnd) noexcept {
-    const auto wholeStores = [&] {
-        return static_cast<std::size_t>(end - p) >= kChunk + S::kReadPast &&
-               static_cast<std::size_t>(outEnd - out) >= S::kOutputSpace;
-    };
     // Whether to try the path for well-formed text: not right after a chunk
     // with four-byte sequences, as the next one likely has them too. Faults
     // come alone more often than not.
     bool fast = true;
-    while (wholeStores()) {
+    // The condition is written out in full: as a function of its own, it
+    // cost AVX2 the registers that keep its constants out of the loop.
+    while (static_cast<std::size_t>(end - p) >= kChunk + S::kReadPast &&
+           static_cast<std::size_t>(outEnd - out) >= S::kOutputSpace) {
         if constexpr (S::kWellFormedPath) {
             if (fast) {
                 S::convertWellFormed(p, end, out, outEnd);
-                if (!wholeStores()) {
+                if (static_cast<std::size_t>(end - p) < kChunk + S::kReadPast ||
+                    static_cast<std::size_t>(outEnd - out) < S::kOutputSpace) {
                     break;
                 }
             }
@@ -280,16 +279,19 @@ VDI_KERNEL_INLINE void convertChunks(const unsigned char*& p, const unsigned cha
             fast = true;
             continue;
         }
-        const std::uint64_t starts = chunk.sequenceStarts();
-        const std::uint64_t faults = S::template faults<true>(p, chunk, starts);
-        const std::uint64_t fours = chunk.fourByteLeads();
-        fast = fours == 0;
+        // The masks in the order that keeps fewest registers live across the
+        // chunks with faults, which matters to AVX2's sixteen.
+        const std::uint64_t faults = S::template faults<true>(p, chunk);
+        if constexpr (S::kWellFormedPath) {
+            fast = chunk.fourByteLeads() == 0;
+        }
         if (!fewFaults<S>(faults) && convertFaultyChunk<S>(p, chunk, out)) {
             continue;
         }
+        const std::uint64_t starts = chunk.sequenceStarts();
         const unsigned char* const chunkStart = p;
-        p +=
-            S::decodeChunk(p, chunk, starts, fours, chunk::wellFormedBytes(p, starts, faults), out);
+        p += S::decodeChunk(p, chunk, starts, chunk.fourByteLeads(),
+                            chunk::wellFormedBytes(p, starts, faults), out);
         chunk::stepPastFaults(p, chunkStart, faults, end, [&](char32_t codePoint) {
             appendUtf16(codePoint, out, outEnd);  // kOutputSpace leaves space
         });
@@ -321,7 +323,8 @@ VDI_KERNEL_INLINE std::size_t utf8ToUtf16(const unsigned char* p, std::size_t si
     // What is left (faults, or output space running short): more than
     // kLongest bytes only where the result has room for fewer units than a
     // third of them, the fewest they can take.
-    return tail::convertPadded<typename TailLoop<S>::Shape>(p, end, out, outEnd, TailLoop<S>{})
+    return tail::convertPaddedInline<typename TailLoop<S>::Shape>(p, end, out, outEnd,
+                                                                  TailLoop<S>{})
                ? static_cast<std::size_t>(out - dst)
                : 0;
 }
