@@ -19,12 +19,12 @@ std::string readFile(const std::filesystem::path& path) {
     return content.str();
 }
 
-// The UTF-16 form of a corpus that comes without one, by our portable
+// The UTF-16 form of a corpus that comes without one, by our scalar
 // kernel: every output timed is then checked against a peer.
 std::u16string toUtf16(const std::string& utf8) {
-    constexpr vdi::utf::Kernel kPortable = vdi::utf::Kernel::scalar;
-    std::u16string out(vdi::utf::utf16Length(utf8.data(), utf8.size(), kPortable), u'\0');
-    vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), out.size(), kPortable);
+    constexpr vdi::utf::Kernel kScalar = vdi::utf::Kernel::scalar;
+    std::u16string out(vdi::utf::utf16Length(utf8.data(), utf8.size(), kScalar), u'\0');
+    vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), out.size(), kScalar);
     return out;
 }
 

@@ -4,7 +4,7 @@
 // called the way the library calls it, each of our kernels the CPU runs,
 // and the allocation floor of each result (the zero-filled result of the
 // exact size, allocated and freed). Every output is checked first: our
-// DLL's against our portable kernel, the platform DLL's against the
+// DLL's against our scalar kernel, the platform DLL's against the
 // platform's converter.
 //   dll_benchmark --dll-platform=<dll> --dll-own=<dll> [benchmark flags]
 #include <vdi/WideString.h>
@@ -115,12 +115,11 @@ bool registerText(const std::string& label, const Text& text, const std::vector<
     const std::string utf8 = text.utf8;
     const WideString wide(reinterpret_cast<const wchar_t*>(text.utf16.data()),
                           static_cast<int>(text.utf16.size()));
-    constexpr vdi::utf::Kernel kPortable = vdi::utf::Kernel::scalar;
-    std::u16string own16(vdi::utf::utf16Length(utf8.data(), utf8.size() + 1, kPortable), u'\0');
-    vdi::utf::utf8ToUtf16(utf8.data(), utf8.size() + 1, own16.data(), own16.size(), kPortable);
-    std::string own8(vdi::utf::utf8Length(text.utf16.data(), text.utf16.size(), kPortable), '\0');
-    vdi::utf::utf16ToUtf8(text.utf16.data(), text.utf16.size(), own8.data(), own8.size(),
-                          kPortable);
+    constexpr vdi::utf::Kernel kScalar = vdi::utf::Kernel::scalar;
+    std::u16string own16(vdi::utf::utf16Length(utf8.data(), utf8.size() + 1, kScalar), u'\0');
+    vdi::utf::utf8ToUtf16(utf8.data(), utf8.size() + 1, own16.data(), own16.size(), kScalar);
+    std::string own8(vdi::utf::utf8Length(text.utf16.data(), text.utf16.size(), kScalar), '\0');
+    vdi::utf::utf16ToUtf8(text.utf16.data(), text.utf16.size(), own8.data(), own8.size(), kScalar);
     WideBuffer platform16 = platformToUtf16(utf8);
     if (platform16.empty() || platform16.back() != 0) {
         platform16.push_back(0);  // the library's terminator where the platform swallowed it

@@ -52,7 +52,7 @@ std::vector<std::string> kernels() {
     return names;
 }
 
-// Its fastest road first, as a user would write it: the count of valid
+// Its fastest path first, as a user would write it: the count of valid
 // text and one converting pass that validates; where that meets a fault,
 // the lenient count and conversion run by run.
 WideBuffer toUtf16(const std::string& kernel, const std::string& utf8) {

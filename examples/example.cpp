@@ -1,4 +1,4 @@
-// The library's typical roads, as an agent module walks them.
+// The library's typical paths, as an agent module walks them.
 #include <vdi/Browse.h>
 #include <vdi/Convert.h>
 
@@ -30,7 +30,7 @@ std::string hexBytes(const std::string& bytes) {
     return out;
 }
 
-void identifierRoad() {
+void identifierPath() {
     std::printf("1. A managed desktop from the bridge becomes the framework's TQXEID\n");
     IWcfBridge::ManagedDesktop desktop{};
     desktop.name = VDI_WIDE("finance-desk-017");  // a wide literal on every platform
@@ -50,7 +50,7 @@ void identifierRoad() {
     std::printf("   (the text form is the framework's: braced, upper case, and a final zero)\n");
 }
 
-void textRoad() {
+void textPath() {
     std::printf("\n2. Text between UTF-16 and UTF-8, to the byte\n");
     const std::string name = "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
     const WideBuffer wide = Convert::toVector(name);
@@ -76,7 +76,7 @@ void readBrowseRequest(const char* what, const TQX::TQXMemoryMessage& request) {
                 sorting.ascending ? "true" : "false", sorting.orderBy.c_str());
 }
 
-void browseRoad() {
+void browsePath() {
     std::printf("\n3. A browse request is read into Paging and Sorting (status 0: use them)\n");
     readBrowseRequest("complete request:", TQX::TQXMemoryMessage()
                                                .addInt("offset", 1087, 40)
@@ -94,8 +94,8 @@ void browseRoad() {
 }  // namespace
 
 int main() {
-    identifierRoad();
-    textRoad();
-    browseRoad();
+    identifierPath();
+    textPath();
+    browsePath();
     return 0;
 }

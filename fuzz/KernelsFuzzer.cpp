@@ -99,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         vdi::fuzz::require(toUtf16(bytes, kernel) == utf16,
-                           "every kernel converts UTF-8 as the portable one does");
+                           "every kernel converts UTF-8 as the scalar one does");
         vdi::fuzz::require(
             !wellFormed ||
                 vdi::utf::utf16Capacity(bytes.data(), bytes.size(), kernel).units == utf16.size(),
             "the capacity of well-formed text is its length");
         vdi::fuzz::require(toUtf8(units, kernel) == utf8,
-                           "every kernel converts UTF-16 as the portable one does");
+                           "every kernel converts UTF-16 as the scalar one does");
     }
     return 0;
 }

@@ -52,8 +52,8 @@ TEST(OutOfMemory, ToStringCutAtAZeroUnit) {
     }
 }
 
-// Long texts take the measured road: its one allocation, the result, fails
-// as cleanly as the short road's.
+// Long texts take the measured path: its one allocation, the result, fails
+// as cleanly as the short path's.
 TEST(OutOfMemory, LongTextsTakeOneAllocationToo) {
     const std::string utf8 = std::string(5000, 'a') + "\xC3\xA9";
     WideBuffer result(3, WideChar{'x'});

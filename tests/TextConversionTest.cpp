@@ -264,12 +264,12 @@ TEST(ShortText, EveryLengthAndEveryOddUnitAnywhere) {
     }
 }
 
-// Texts on both sides of each length where the library changes its road:
+// Texts on both sides of each length where the library changes its path:
 // short ASCII copied in the caller, ASCII up to 1 KB copied, texts up to
 // 4 KB of UTF-8 or 2048 units of UTF-16 converted in one pass on the
 // stack, longer ones measured first. Each comes back whole, at its exact
 // size, with a character of another width or a zero unit anywhere.
-TEST(RoadsByLength, EveryRoadGivesTheWholeTextAtItsExactSize) {
+TEST(PathsByLength, EveryPathGivesTheWholeTextAtItsExactSize) {
     const std::size_t lengths[] = {63,   64,   65,   1023, 1024, 1025,
                                    2047, 2048, 2049, 4095, 4096, 4097};
     for (const std::size_t length : lengths) {

@@ -51,8 +51,8 @@ TEST_P(OwnConverter, MatchesTheTables) {
 }
 
 // Texts of every short length with one character of each width, or an
-// ill-formed part, at every place: the short roads and the overlapping last
-// blocks of each kernel meet it wherever it is.
+// ill-formed part, at every place: the short-text paths and the padded or
+// masked last blocks of each kernel meet it wherever it is.
 TEST_P(OwnConverter, ShortTextsWithOneOtherCharacterAnywhere) {
     const struct {
         const char* what;
@@ -177,7 +177,7 @@ TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
     }
 }
 
-// A zero unit is a one-byte character like any other: no road may drop it
+// A zero unit is a one-byte character like any other: no path may drop it
 // or stop at it, wherever it falls in a block of any mix of widths.
 TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     EXPECT_EQ(ownToUtf16(std::string("a\0b", 3), GetParam()), std::u16string(u"a\0b", 3));
@@ -218,10 +218,10 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
     }
 }
 
-// Texts of 32-unit rounds of every kind in every order of four, after a few
-// units that shift them off the rounds' grid: each run of one kind meets
-// ASCII rounds inside it and ends at every other kind.
-TEST_P(OwnConverter, RoundsOfEachKindInEveryOrderConvertAsThePortableKernel) {
+// Texts of 32-unit groups of every class in every order of four, after a
+// few units that shift them off the groups' grid: each run of one class
+// meets ASCII groups inside it and ends at every other class.
+TEST_P(OwnConverter, GroupsOfEachClassInEveryOrderConvertAsTheScalarKernel) {
     const auto round = [](const std::u16string& cycle) {
         std::u16string units;
         while (units.size() < 32) {
@@ -257,9 +257,9 @@ TEST_P(OwnConverter, RoundsOfEachKindInEveryOrderConvertAsThePortableKernel) {
 // Every length from 0 to 300 of texts of one script and of mixed ones, with
 // and without ill-formed parts, cut anywhere (a cut sequence included):
 // each ends at every place of a chunk, block or group, and converts as the
-// portable kernel does, into its exact room and into the roomy buffer of a
+// scalar kernel does, into its exact room and into the roomy buffer of a
 // one-pass conversion, which the vector kernels' whole stores may use.
-TEST_P(OwnConverter, EveryLengthToThreeHundredConvertsAsThePortableKernel) {
+TEST_P(OwnConverter, EveryLengthToThreeHundredConvertsAsTheScalarKernel) {
     const auto repeated = [](const std::string& piece) {
         std::string text;
         while (text.size() < 400) {
@@ -399,12 +399,12 @@ TEST_P(OwnConverter, OverlongFormsNeverDecodeToTheirCharacter) {
 }
 
 // The entries without a kernel, which callers take: short ASCII texts go
-// their inline road, and every other text its kernel. Each length on both
-// sides of the road's limit, all ASCII (without a zero unit, or with one at
-// every place) or with one other character at every place, measures and
-// converts as the portable kernel does, and a room one unit short is
+// their inline path, and every other text its kernel. Each length on both
+// sides of the inline path's limit, all ASCII (without a zero unit, or with
+// one at every place) or with one other character at every place, measures
+// and converts as the scalar kernel does, and a room one unit short is
 // refused without a write past it.
-TEST(CallersRoad, ConvertsAsThePortableKernel) {
+TEST(EntriesWithoutAKernel, ConvertAsTheScalarKernel) {
     const auto check = [](const std::string& utf8, const std::u16string& utf16) {
         const std::size_t units = vdi::utf::utf16Length(utf8.data(), utf8.size());
         ASSERT_EQ(units, ownToUtf16(utf8, vdi::utf::Kernel::scalar).size()) << hex(utf8);

@@ -172,7 +172,7 @@ TEST_P(OwnConverter, FaultsInTextWithoutFourByteSequencesMatchIcu) {
         "\xE3\x81\x93\xE3\x82\x93\xE4\xB8\xAD\xE6\x96\x87, "};
     for (const char* piece : pieces) {
         // Long enough that the converting pass, which keeps its last room
-        // for a narrower road, meets every fault in its chunks too.
+        // for a narrower path, meets every fault in its chunks too.
         std::string text;
         while (text.size() < 1000) {
             text += piece;

@@ -93,7 +93,7 @@ inline Kernel kernelFor(std::size_t units) noexcept {
 // nearly every identifier and name is, is measured or converted right here,
 // inline in the caller; any other text goes to kernelFor(its length).
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept;
-// A capacity to convert into, found faster than utf16Length where a wide
+// A capacity to convert into, found faster than utf16Length where a vector
 // kernel takes the text: its count as if well-formed (vector/Utf8Counting.h),
 // exact for well-formed text. Ill-formed text that the count cannot tell
 // needs more, and a conversion into it then returns 0; what the count shows
@@ -111,7 +111,7 @@ std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::s
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept;
 // The same, and whether the measuring found that no unit before the last
 // is zero, which spares a caller that cuts its result at the first zero
-// the search for it. It looks where it costs next to nothing: in the wide
+// the search for it. It looks where it costs next to nothing: in the vector
 // kernels, and in texts of fewer than ScalarRuns::kShortText units. Longer
 // texts on the other kernels say false, and are searched as before.
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,

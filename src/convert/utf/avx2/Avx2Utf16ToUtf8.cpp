@@ -106,10 +106,10 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte16(__m256i units, unsigned char* out) n
 // (see packHalves).
 VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) noexcept {
     const __m256i trail = _mm256_set1_epi32(0x80);
-    const __m256i six = _mm256_set1_epi32(0x3F);
-    const __m256i last = _mm256_or_si256(_mm256_and_si256(units, six), trail);
+    const __m256i payload = _mm256_set1_epi32(0x3F);
+    const __m256i last = _mm256_or_si256(_mm256_and_si256(units, payload), trail);
     const __m256i middle =
-        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(units, 6), six), trail);
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(units, 6), payload), trail);
     const __m256i two =
         _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(units, 6), _mm256_set1_epi32(0xC0)),
                         _mm256_slli_epi32(last, 8));
@@ -121,9 +121,9 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
     const __m256i lanes =
         _mm256_blendv_epi8(_mm256_blendv_epi8(units, two, aboveAscii), three, above800);
     const auto ascii = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(aboveAscii)));
-    const auto wide = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above800)));
-    return packHalves(lanes, tables::kThreeBytePacks, (ascii & 0xF) | (wide & 0xF) << 4,
-                      ascii >> 4 | (wide >> 4) << 4, out);
+    const auto fromU800 = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above800)));
+    return packHalves(lanes, tables::kThreeBytePacks, (ascii & 0xF) | (fromU800 & 0xF) << 4,
+                      ascii >> 4 | (fromU800 >> 4) << 4, out);
 }
 
 // Sixteen units without surrogates, each below U+0080 or from U+0800 up.
@@ -172,12 +172,12 @@ struct ThreeByteHalves {
 };
 
 VDI_AVX2_INLINE ThreeByteHalves threeByteHalves(__m256i units) noexcept {
-    const __m256i six = _mm256_set1_epi16(0x3F);
+    const __m256i payload = _mm256_set1_epi16(0x3F);
     const __m256i trail = _mm256_set1_epi16(0x80);
     const __m256i lead = _mm256_or_si256(_mm256_srli_epi16(units, 12), _mm256_set1_epi16(0xE0));
     const __m256i middle =
-        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(units, 6), six), trail);
-    const __m256i last = _mm256_or_si256(_mm256_and_si256(units, six), trail);
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(units, 6), payload), trail);
+    const __m256i last = _mm256_or_si256(_mm256_and_si256(units, payload), trail);
     const __m256i leadMiddle = _mm256_or_si256(lead, _mm256_slli_epi16(middle, 8));
     // Output byte 3i + j of a half takes byte j of unit i's [lead, middle]
     // or its last (L, M, T below; -1 gives a zero byte, which the OR fills).
@@ -227,12 +227,12 @@ VDI_AVX2_INLINE void encodePairs(__m128i pairs, unsigned char* out) noexcept {
     const __m128i low = _mm_srli_epi32(pairs, 16);
     const __m128i value = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, 10), low),
                                         _mm_set1_epi32(-surrogates::kPairBias));
-    const __m128i six = _mm_set1_epi32(0x3F);
-    const __m128i bytes =
-        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(value, 18),
-                                  _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(value, 12), six), 8)),
-                     _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(value, 6), six), 16),
-                                  _mm_slli_epi32(_mm_and_si128(value, six), 24)));
+    const __m128i payload = _mm_set1_epi32(0x3F);
+    const __m128i bytes = _mm_or_si128(
+        _mm_or_si128(_mm_srli_epi32(value, 18),
+                     _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(value, 12), payload), 8)),
+        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(value, 6), payload), 16),
+                     _mm_slli_epi32(_mm_and_si128(value, payload), 24)));
     store128(out, _mm_or_si128(bytes, _mm_set1_epi32(static_cast<int>(0x808080F0u))));
 }
 
@@ -325,10 +325,10 @@ VDI_AVX2_INLINE Group withoutPairs(const char16_t* p, __m256i first, __m256i sec
     }
     const __m256i a = lonesReplaced(first);
     const __m256i b = lonesReplaced(second);
-    const __m256i wide = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i fromU800 = _mm256_set1_epi16(static_cast<short>(0xF800));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i narrow = _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(a, wide), zero),
-                                           _mm256_cmpeq_epi16(_mm256_and_si256(b, wide), zero));
+    const __m256i narrow = _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(a, fromU800), zero),
+                                           _mm256_cmpeq_epi16(_mm256_and_si256(b, fromU800), zero));
     return {true, _mm256_testz_si256(narrow, narrow) != 0, a, b};
 }
 
@@ -384,9 +384,9 @@ VDI_AVX2_INLINE __m128i eightUnits(__m256i first, __m256i second, int k) noexcep
     return (k & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
 }
 
-// The corrections of sixteen units: -1 a unit below U+0800, -1 more below
-// U+0080.
-VDI_AVX2_INLINE __m256i shortfalls(__m256i units) noexcept {
+// What sixteen units take less than three bytes each: -1 a unit below
+// U+0800, -1 more below U+0080.
+VDI_AVX2_INLINE __m256i belowThreeBytes(__m256i units) noexcept {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i ascii =
         _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)), zero);
@@ -533,7 +533,7 @@ VDI_AVX2_INLINE void convertGroups(const char16_t*& p, const char16_t* end, unsi
             }
         } else if (const Group group = withoutPairs(p, first, second); group.ok) {
             // No surrogate pairs: the same steps for every block, with no
-            // branch for a rare wide character or lone surrogate to miss.
+            // branch for a rare character from U+0800 or lone surrogate to miss.
             if (group.allThreeByte) {
                 encodeThreeByteOnly16(group.first, out);
                 encodeThreeByteOnly16(group.second, out + 48);
@@ -606,7 +606,8 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
                 ascii += 32;
                 continue;
             }
-            sum = _mm256_add_epi16(sum, _mm256_add_epi16(shortfalls(first), shortfalls(second)));
+            sum = _mm256_add_epi16(
+                sum, _mm256_add_epi16(belowThreeBytes(first), belowThreeBytes(second)));
             // Pairs only where a unit is from U+D800 up, as few are
             // outside the surrogates.
             const __m256i fromD800 = _mm256_subs_epu16(

@@ -163,8 +163,8 @@ VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& 
                 _mm_slli_epi32(_mm_or_si128(_mm_and_si128(offset, _mm_set1_epi32(0x3FF)),
                                             _mm_set1_epi32(0xDC00)),
                                16));
-            const __m128i wide = _mm_cmpgt_epi32(codePoint, _mm_set1_epi32(0xFFFF));
-            const __m128i units = _mm_blendv_epi8(codePoint, pair, wide);
+            const __m128i paired = _mm_cmpgt_epi32(codePoint, _mm_set1_epi32(0xFFFF));
+            const __m128i units = _mm_blendv_epi8(codePoint, pair, paired);
             _mm_storeu_si128(
                 target, _mm_shuffle_epi8(units, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
                                                     window.compact.data()))));
@@ -250,14 +250,14 @@ template <bool replacing = false>
 VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t* out,
                                         unsigned replaced = 0) noexcept {
     const __m256i lead = widened(p);
-    const __m256i six = _mm256_set1_epi16(0x3F);
-    const __m256i second = _mm256_and_si256(widened(p + 1), six);
+    const __m256i payload = _mm256_set1_epi16(0x3F);
+    const __m256i second = _mm256_and_si256(widened(p + 1), payload);
     const __m256i two = _mm256_or_si256(
         _mm256_slli_epi16(_mm256_and_si256(lead, _mm256_set1_epi16(0x1F)), 6), second);
     // A lead's four low bits shift to the top; the 16-bit lane drops the rest.
     const __m256i three =
         _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(lead, 12), _mm256_slli_epi16(second, 6)),
-                        _mm256_and_si256(widened(p + 2), six));
+                        _mm256_and_si256(widened(p + 2), payload));
     __m256i units = _mm256_blendv_epi8(
         _mm256_blendv_epi8(lead, two, _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xBF))), three,
         _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xDF)));

@@ -14,7 +14,7 @@
 //   no surrogates: three byte slots a unit, put in place by the same
 //     permute, sixteen units a step, the slots a unit does not use zero;
 //     such a block with the one after it goes as 64 units, whose slots
-//     fill three windows of 64 bytes;
+//     fill three registers of 64 bytes;
 //   anything else: each unit's bytes computed at their widest in a 32-bit
 //     lane, sixteen units a step, a pair's four bytes in its high half's
 //     lane, U+FFFD for an unpaired surrogate.
@@ -117,7 +117,7 @@ VDI_AVX512_INLINE void narrow64(__m512i low, __m512i high, unsigned char* out) n
 // or two bytes, first byte low. The second byte of a two-byte form is never
 // zero, and the high byte of an ASCII lane always is: the bytes to keep are
 // every low byte and every high byte that is not zero.
-VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wide,
+VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t fromU800,
                                             unsigned char* out, bool wholeStores) noexcept {
     const __m512i units = block.units;
     const __m512i lead =
@@ -125,7 +125,7 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t wi
     const __m512i last = _mm512_or_si512(_mm512_and_si512(units, _mm512_set1_epi16(0x3F)),
                                          _mm512_set1_epi16(static_cast<short>(0x80)));
     const __m512i two = _mm512_or_si512(lead, _mm512_slli_epi16(last, 8));
-    const __m512i lanes = _mm512_mask_mov_epi16(units, wide, two);
+    const __m512i lanes = _mm512_mask_mov_epi16(units, fromU800, two);
     // The test sees every low byte with its lowest bit set.
     const __m512i marked = _mm512_or_si512(lanes, _mm512_set1_epi16(1));
     const std::uint64_t keep = _mm512_mask_test_epi8_mask(lowBits(2 * block.count), marked, marked);
@@ -164,17 +164,17 @@ struct Slots {
 };
 
 VDI_AVX512_INLINE Slots slotsOf(__m512i units, std::uint32_t nonAscii,
-                                std::uint32_t wide) noexcept {
-    const __m512i six = _mm512_set1_epi16(0x3F);
+                                std::uint32_t fromU800) noexcept {
+    const __m512i payload = _mm512_set1_epi16(0x3F);
     const __m512i trail = _mm512_set1_epi16(static_cast<short>(0x80));
     const __m512i above6 = _mm512_srli_epi16(units, 6);
     const __m512i last = _mm512_mask_mov_epi16(
-        units, nonAscii, _mm512_or_si512(_mm512_and_si512(units, six), trail));
+        units, nonAscii, _mm512_or_si512(_mm512_and_si512(units, payload), trail));
     const __m512i middle =
         _mm512_mask_mov_epi16(_mm512_or_si512(above6, _mm512_set1_epi16(static_cast<short>(0xC0))),
-                              wide, _mm512_or_si512(_mm512_and_si512(above6, six), trail));
+                              fromU800, _mm512_or_si512(_mm512_and_si512(above6, payload), trail));
     const __m512i lead = _mm512_maskz_mov_epi16(
-        wide,
+        fromU800,
         _mm512_or_si512(_mm512_srli_epi16(units, 12), _mm512_set1_epi16(static_cast<short>(0xE0))));
     return {_mm512_or_si512(lead, _mm512_slli_epi16(_mm512_maskz_mov_epi16(nonAscii, middle), 8)),
             last};
@@ -184,17 +184,18 @@ VDI_AVX512_INLINE Slots slotsOf(__m512i units, std::uint32_t nonAscii,
 // put in order by VBMI's two-source byte permute, a half block at a time;
 // the slots to keep are the last ones and every other one that is not zero.
 VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAscii,
-                                        std::uint32_t wide, unsigned char* out,
+                                        std::uint32_t fromU800, unsigned char* out,
                                         bool wholeStores) noexcept {
-    const Slots s = slotsOf(block.units, nonAscii, wide);
+    const Slots s = slotsOf(block.units, nonAscii, fromU800);
     std::size_t written = 0;
     for (std::size_t half = 0; half < 2 && 16 * half < block.count; ++half) {
         const std::size_t inHalf = block.count - 16 * half;
         const __m512i slots = _mm512_permutex2var_epi8(
             s.leadMiddle, _mm512_load_si512(kSlotOrder[half].data()), s.last);
-        const std::uint64_t live = lowBits(3 * (inHalf < 16 ? inHalf : 16));
-        const std::uint64_t keep = _cvtmask64_u64(_kor_mask64(
-            _mm512_mask_test_epi8_mask(live, slots, slots), _cvtu64_mask64(kLastSlots & live)));
+        const std::uint64_t inHalfBytes = lowBits(3 * (inHalf < 16 ? inHalf : 16));
+        const std::uint64_t keep =
+            _cvtmask64_u64(_kor_mask64(_mm512_mask_test_epi8_mask(inHalfBytes, slots, slots),
+                                       _cvtu64_mask64(kLastSlots & inHalfBytes)));
         const std::size_t bytes = popcount(keep);
         storeBytes(out + written, _mm512_maskz_compress_epi8(keep, slots), bytes, wholeStores);
         written += bytes;
@@ -202,19 +203,19 @@ VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAsc
     return written;
 }
 
-// Sixty-four units take 192 slots, three windows of 64 bytes, and the byte
-// compress packs a whole window at a time: three compresses where two
-// blocks apart take four. Window w holds slots 64w to 64w + 63, of units
+// Sixty-four units take 192 slots, three parts of 64 bytes, and the byte
+// compress packs a whole part at a time: three compresses where two
+// blocks apart take four. Part w holds slots 64w to 64w + 63, of units
 // 21w to 21w + 21; their [lead, middle] come from units 0..31, 16..47 or
 // 32..63 (indices 0..63 of the permute's pair of sources), their last
 // slots from the two blocks' last slots packed into one register (64..127),
 // as the 16-bit pack leaves them: in each 128-bit lane, eight units of the
 // first block, then eight of the second.
-constexpr std::array<std::uint8_t, 64> makeWindowOrder(int window) {
+constexpr std::array<std::uint8_t, 64> makePartOrder(int part) {
     std::array<std::uint8_t, 64> order{};
-    const std::size_t firstUnit = 16 * static_cast<std::size_t>(window);
+    const std::size_t firstUnit = 16 * static_cast<std::size_t>(part);
     for (std::size_t k = 0; k < 64; ++k) {
-        const std::size_t slot = 64 * static_cast<std::size_t>(window) + k;
+        const std::size_t slot = 64 * static_cast<std::size_t>(part) + k;
         const std::size_t unit = slot / 3;
         const std::size_t inBlock = unit % 32;
         const std::size_t packed = 16 * (inBlock / 8) + 8 * (unit / 32) + inBlock % 8;
@@ -223,38 +224,37 @@ constexpr std::array<std::uint8_t, 64> makeWindowOrder(int window) {
     }
     return order;
 }
-alignas(64) constexpr std::array<std::uint8_t, 64> kWindowOrder[3] = {
-    makeWindowOrder(0), makeWindowOrder(1), makeWindowOrder(2)};
+alignas(64) constexpr std::array<std::uint8_t, 64> kPartOrder[3] = {
+    makePartOrder(0), makePartOrder(1), makePartOrder(2)};
 
-// Bit k: byte k of the window is a last slot.
-constexpr std::uint64_t windowLastSlots(int window) {
+// Bit k: byte k of the part is a last slot.
+constexpr std::uint64_t partLastSlots(int part) {
     std::uint64_t bits = 0;
     for (std::size_t k = 0; k < 64; ++k) {
-        if ((64 * static_cast<std::size_t>(window) + k) % 3 == 2) {
+        if ((64 * static_cast<std::size_t>(part) + k) % 3 == 2) {
             bits |= std::uint64_t{1} << k;
         }
     }
     return bits;
 }
-constexpr std::uint64_t kWindowLastSlots[3] = {windowLastSlots(0), windowLastSlots(1),
-                                               windowLastSlots(2)};
+constexpr std::uint64_t kPartLastSlots[3] = {partLastSlots(0), partLastSlots(1), partLastSlots(2)};
 
 // Sixty-four units without surrogates, in two blocks; writes up to 192
 // bytes, whole stores, returns how many count.
 VDI_AVX512_INLINE std::size_t encodeBmp64(__m512i low, std::uint32_t lowNonAscii,
-                                          std::uint32_t lowWide, __m512i high,
-                                          std::uint32_t highNonAscii, std::uint32_t highWide,
+                                          std::uint32_t lowFromU800, __m512i high,
+                                          std::uint32_t highNonAscii, std::uint32_t highFromU800,
                                           unsigned char* out) noexcept {
-    const Slots a = slotsOf(low, lowNonAscii, lowWide);
-    const Slots b = slotsOf(high, highNonAscii, highWide);
-    const __m512i lasts = _mm512_packus_epi16(a.last, b.last);
+    const Slots a = slotsOf(low, lowNonAscii, lowFromU800);
+    const Slots b = slotsOf(high, highNonAscii, highFromU800);
+    const __m512i lastSlots = _mm512_packus_epi16(a.last, b.last);
     const __m512i sources[3] = {a.leadMiddle, _mm512_alignr_epi32(b.leadMiddle, a.leadMiddle, 8),
                                 b.leadMiddle};
     std::size_t written = 0;
-    for (int window = 0; window < 3; ++window) {
+    for (int part = 0; part < 3; ++part) {
         const __m512i slots = _mm512_permutex2var_epi8(
-            sources[window], _mm512_load_si512(kWindowOrder[window].data()), lasts);
-        const std::uint64_t keep = _mm512_test_epi8_mask(slots, slots) | kWindowLastSlots[window];
+            sources[part], _mm512_load_si512(kPartOrder[part].data()), lastSlots);
+        const std::uint64_t keep = _mm512_test_epi8_mask(slots, slots) | kPartLastSlots[part];
         _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(keep, slots));
         written += popcount(keep);
     }
@@ -263,7 +263,7 @@ VDI_AVX512_INLINE std::size_t encodeBmp64(__m512i low, std::uint32_t lowNonAscii
 
 // Output byte k of 96 takes, for unit i = k / 3: its lead (k % 3 == 0) or
 // middle byte, bytes 2i and 2i + 1 of [lead, middle] (indices 0..63 of the
-// permute's pair of sources), or its last byte, byte 2i of the lasts
+// permute's pair of sources), or its last byte, byte 2i of the lastSlots
 // (indices 64..127).
 constexpr std::array<std::uint8_t, 96> makeThreeByteOrder() {
     std::array<std::uint8_t, 96> order{};
@@ -280,13 +280,13 @@ alignas(64) constexpr std::array<std::uint8_t, 96> kThreeByteOrder = makeThreeBy
 // into 96 bytes in a fixed order: VBMI's two-source byte permute puts each
 // byte in its place.
 VDI_AVX512_INLINE void encodeThreeByteOnly(__m512i units, unsigned char* out) noexcept {
-    const __m512i six = _mm512_set1_epi16(0x3F);
+    const __m512i payload = _mm512_set1_epi16(0x3F);
     const __m512i trail = _mm512_set1_epi16(static_cast<short>(0x80));
     const __m512i lead =
         _mm512_or_si512(_mm512_srli_epi16(units, 12), _mm512_set1_epi16(static_cast<short>(0xE0)));
     const __m512i middle =
-        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(units, 6), six), trail);
-    const __m512i last = _mm512_or_si512(_mm512_and_si512(units, six), trail);
+        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(units, 6), payload), trail);
+    const __m512i last = _mm512_or_si512(_mm512_and_si512(units, payload), trail);
     const __m512i leadMiddle = _mm512_or_si512(lead, _mm512_slli_epi16(middle, 8));
     const __m512i front =
         _mm512_permutex2var_epi8(leadMiddle, _mm512_load_si512(kThreeByteOrder.data()), last);
@@ -302,7 +302,7 @@ VDI_AVX512_INLINE void encodeThreeByteOnly(__m512i units, unsigned char* out) no
 // The per-unit masks of a block with units from U+0800 up or surrogates.
 struct Classes {
     std::uint32_t nonAscii;  // from U+0080
-    std::uint32_t wide;      // from U+0800: three bytes, unless a pair or its second half
+    std::uint32_t fromU800;  // from U+0800: three bytes, unless a pair or its second half
     std::uint32_t pairHigh;  // the high surrogate of a pair: four bytes
     std::uint32_t pairLow;   // the low surrogate of a pair: no bytes of its own
     std::uint32_t lone;      // an unpaired surrogate: U+FFFD, three bytes
@@ -311,7 +311,7 @@ struct Classes {
 VDI_AVX512_INLINE Classes classify(const Block& block, std::uint32_t carriedLow) noexcept {
     Classes c{};
     c.nonAscii = atLeast(block.units, 0x80);
-    c.wide = atLeast(block.units, 0x800);
+    c.fromU800 = atLeast(block.units, 0x800);
     const std::uint32_t high = surrogates(block.units, 0xD800);
     const std::uint32_t low = surrogates(block.units, 0xDC00);
     c.pairHigh = high & surrogates(block.next, 0xDC00);
@@ -356,12 +356,14 @@ VDI_AVX512_INLINE void encodePairRun(__m512i pairs, unsigned char* out) noexcept
 // unit there, byte 1 from U+0080, byte 2 from U+0800, byte 3 of a pair's
 // high half, and none of a pair's low half.
 VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask16 nonAscii,
-                                          __mmask16 wide, __mmask16 pairHigh,
+                                          __mmask16 fromU800, __mmask16 pairHigh,
                                           __mmask16 pairLow) noexcept {
     const std::size_t inHalf = block.count - std::size_t{16} * static_cast<unsigned>(half);
-    const std::uint64_t live = lowBits(inHalf < 16 ? inHalf : 16) & ~std::uint64_t{pairLow};
-    return _pdep_u64(live, 0x1111111111111111u) | _pdep_u64(nonAscii & live, 0x2222222222222222u) |
-           _pdep_u64(wide & live, 0x4444444444444444u) | _pdep_u64(pairHigh, 0x8888888888888888u);
+    const std::uint64_t units = lowBits(inHalf < 16 ? inHalf : 16) & ~std::uint64_t{pairLow};
+    return _pdep_u64(units, 0x1111111111111111u) |
+           _pdep_u64(nonAscii & units, 0x2222222222222222u) |
+           _pdep_u64(fromU800 & units, 0x4444444444444444u) |
+           _pdep_u64(pairHigh, 0x8888888888888888u);
 }
 
 // Sixteen units as 32-bit lanes (half 0 or 1 of the block), each lane its
@@ -388,11 +390,11 @@ VDI_AVX512_INLINE std::size_t encode16(const Block& block, const Classes& all, u
         _mm512_or_si512(_mm512_or_si512(leadOf(value, 18, 0xF0), _mm512_slli_epi32(c12, 8)),
                         _mm512_or_si512(_mm512_slli_epi32(c6, 16), _mm512_slli_epi32(c0, 24)));
     __m512i lanes = _mm512_mask_mov_epi32(value, halfOf(all.nonAscii, half), two);
-    lanes = _mm512_mask_mov_epi32(lanes, halfOf(all.wide, half), three);
+    lanes = _mm512_mask_mov_epi32(lanes, halfOf(all.fromU800, half), three);
     lanes = _mm512_mask_mov_epi32(lanes, halfOf(all.pairHigh, half), four);
 
     const std::uint64_t keep =
-        laneBytes(block, half, halfOf(all.nonAscii, half), halfOf(all.wide, half),
+        laneBytes(block, half, halfOf(all.nonAscii, half), halfOf(all.fromU800, half),
                   halfOf(all.pairHigh, half), halfOf(all.pairLow, half));
     const std::size_t bytes = popcount(keep);
     storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, wholeStores);
@@ -404,11 +406,11 @@ VDI_AVX512_INLINE std::size_t encode16(const Block& block, const Classes& all, u
 // pair. The checks stop at the block's widest unit.
 VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, const char16_t* at,
                                          const char16_t* end) noexcept {
-    const std::uint32_t wide = atLeast(units, 0x800);
-    if (wide == 0) {
+    const std::uint32_t fromU800 = atLeast(units, 0x800);
+    if (fromU800 == 0) {
         return popcount(nonAscii);
     }
-    std::size_t extra = popcount(nonAscii) + popcount(wide);
+    std::size_t extra = popcount(nonAscii) + popcount(fromU800);
     if (const std::uint32_t high = surrogates(units, 0xD800); high != 0) {
         Block block{units, _mm512_setzero_si512(), kBlock, static_cast<std::size_t>(end - at)};
         loadNext(block, at);
@@ -417,10 +419,11 @@ VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, 
     return extra;
 }
 
-// The converting pass's fast path: whole blocks with a unit after them
-// and output space for the widest stores, so that no block checks its space, and
-// nothing carried from the block before. Takes blocks without surrogates
-// and returns at the first block with one, or near either end.
+// The converting pass's fast path: whole blocks with a unit after them,
+// nothing carried from the block before, and output space for a block's
+// widest stores, which only the step of two blocks at once checks again.
+// Takes blocks without surrogate pairs (a lone surrogate becomes U+FFFD
+// here) and returns at the first block with one, or near either end.
 VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* end,
                                            unsigned char*& out,
                                            const unsigned char* outEnd) noexcept {
@@ -441,8 +444,8 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             out += kBlock;
             continue;
         }
-        const std::uint32_t wide = atLeast(block.units, 0x800);
-        if (wide == 0) {
+        const std::uint32_t fromU800 = atLeast(block.units, 0x800);
+        if (fromU800 == 0) {
             out += encodeTwoByte(block, nonAscii, out, true);
         } else if (anySurrogates(block.units) != 0) {
             // Lone surrogates are U+FFFD, three bytes like the units from
@@ -456,8 +459,8 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             Block replaced = block;
             replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
                                                    _mm512_set1_epi16(static_cast<short>(0xFFFD)));
-            out += encodeBmp(replaced, nonAscii, wide, out, true);
-        } else if (wide == ~std::uint32_t{0}) {
+            out += encodeBmp(replaced, nonAscii, fromU800, out, true);
+        } else if (fromU800 == ~std::uint32_t{0}) {
             encodeThreeByteOnly(block.units, out);
             out += 96;
         } else {
@@ -468,25 +471,26 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             // more than it saved.
             const __m512i next = _mm512_loadu_si512(p + kBlock);
             if (anySurrogates(next) == 0 && outEnd - out >= 192) {
-                out += encodeBmp64(block.units, nonAscii, wide, next, atLeast(next, 0x80),
+                out += encodeBmp64(block.units, nonAscii, fromU800, next, atLeast(next, 0x80),
                                    atLeast(next, 0x800), out);
                 p += 2 * kBlock;
                 continue;
             }
-            out += encodeBmp(block, nonAscii, wide, out, true);
+            out += encodeBmp(block, nonAscii, fromU800, out, true);
         }
         p += kBlock;
     }
 }
 
-// Converts a block with surrogates, `nonAscii` and `wide` its masks from
+// Converts a block with surrogates, `nonAscii` and `fromU800` its masks from
 // U+0080 and from U+0800, and moves p and out past it; false where the
 // output has no space for it. `carriedLow` says whether the block's first
 // unit is the low half of a pair begun in the block before, and is set for
 // the next block.
 VDI_AVX512_INLINE bool convertSurrogates(Block& block, const char16_t*& p, unsigned char*& out,
                                          const unsigned char* outEnd, std::uint32_t nonAscii,
-                                         std::uint32_t wide, std::uint32_t& carriedLow) noexcept {
+                                         std::uint32_t fromU800,
+                                         std::uint32_t& carriedLow) noexcept {
     const auto space = static_cast<std::size_t>(outEnd - out);
     const bool wholeStores = space >= 128;  // a block writes at most 128 bytes
     loadNext(block, p);
@@ -497,10 +501,10 @@ VDI_AVX512_INLINE bool convertSurrogates(Block& block, const char16_t*& p, unsig
         Block replaced = block;
         replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
                                                _mm512_set1_epi16(static_cast<short>(0xFFFD)));
-        if (space < block.count + popcount(nonAscii) + popcount(wide)) {
+        if (space < block.count + popcount(nonAscii) + popcount(fromU800)) {
             return false;
         }
-        out += encodeBmp(replaced, nonAscii, wide, out, wholeStores);
+        out += encodeBmp(replaced, nonAscii, fromU800, out, wholeStores);
         carriedLow = 0;
         p += block.count;
         return true;
@@ -518,8 +522,9 @@ VDI_AVX512_INLINE bool convertSurrogates(Block& block, const char16_t*& p, unsig
     }
     // What this block writes: a pair's four bytes where its high half
     // is, none where its low half is, even across blocks.
-    const std::size_t needed = block.count + popcount(classes.nonAscii) + popcount(classes.wide) +
-                               popcount(classes.pairHigh) - 3 * popcount(classes.pairLow);
+    const std::size_t needed = block.count + popcount(classes.nonAscii) +
+                               popcount(classes.fromU800) + popcount(classes.pairHigh) -
+                               3 * popcount(classes.pairLow);
     if (space < needed) {
         return false;
     }
@@ -621,8 +626,8 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
             carriedLow = 0;
             continue;
         }
-        const std::uint32_t wide = atLeast(block.units, 0x800);
-        if (wide == 0) {
+        const std::uint32_t fromU800 = atLeast(block.units, 0x800);
+        if (fromU800 == 0) {
             if (space < block.count + popcount(nonAscii)) {
                 return 0;
             }
@@ -632,7 +637,7 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
             continue;
         }
         const std::uint32_t anySurrogate = anySurrogates(block.units);
-        if (wide == ~std::uint32_t{0} && anySurrogate == 0 && space >= 96) {
+        if (fromU800 == ~std::uint32_t{0} && anySurrogate == 0 && space >= 96) {
             encodeThreeByteOnly(block.units, out);
             out += 96;
             p += kBlock;
@@ -640,15 +645,15 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
             continue;
         }
         if (anySurrogate == 0) {
-            if (space < block.count + popcount(nonAscii) + popcount(wide)) {
+            if (space < block.count + popcount(nonAscii) + popcount(fromU800)) {
                 return 0;
             }
-            out += encodeBmp(block, nonAscii, wide, out, wholeStores);
+            out += encodeBmp(block, nonAscii, fromU800, out, wholeStores);
             p += block.count;
             continue;
         }
         fast = false;
-        if (!convertSurrogates(block, p, out, outEnd, nonAscii, wide, carriedLow)) {
+        if (!convertSurrogates(block, p, out, outEnd, nonAscii, fromU800, carriedLow)) {
             return 0;
         }
     }

@@ -43,12 +43,12 @@ using chunk::kFourByteRun;
 
 // The chunk's bytes moved up by N: zeros in front where the chunk starts at
 // a sequence, else the bytes before it.
-// Where `live` marks the chunk's first bytes, the last of a text, only the
-// bytes of those are read.
+// Where `inText` marks the chunk's first bytes, the last of a text, only
+// those bytes are read.
 template <int N>
 VDI_AVX512_INLINE __m512i previous(const unsigned char* p, bool atSequenceStart,
-                                   std::uint64_t live) noexcept {
-    return _mm512_maskz_loadu_epi8(atSequenceStart ? live << N : ~std::uint64_t{0}, p - N);
+                                   std::uint64_t inText) noexcept {
+    return _mm512_maskz_loadu_epi8(atSequenceStart ? inText << N : ~std::uint64_t{0}, p - N);
 }
 
 // Bit i: byte i of the chunk at p breaks UTF-8, the chunk starting at a
@@ -56,11 +56,11 @@ VDI_AVX512_INLINE __m512i previous(const unsigned char* p, bool atSequenceStart,
 // chunk's end is not a fault here.
 VDI_AVX512_INLINE std::uint64_t faultBits(const unsigned char* p, __m512i input,
                                           bool atSequenceStart = true,
-                                          std::uint64_t live = ~std::uint64_t{0}) noexcept {
+                                          std::uint64_t inText = ~std::uint64_t{0}) noexcept {
     const __m512i found =
-        steps::faultBytes(Bytes{input}, Bytes{previous<1>(p, atSequenceStart, live)},
-                          Bytes{previous<2>(p, atSequenceStart, live)},
-                          Bytes{previous<3>(p, atSequenceStart, live)})
+        steps::faultBytes(Bytes{input}, Bytes{previous<1>(p, atSequenceStart, inText)},
+                          Bytes{previous<2>(p, atSequenceStart, inText)},
+                          Bytes{previous<3>(p, atSequenceStart, inText)})
             .v;
     return _mm512_test_epi8_mask(found, found);
 }
@@ -179,12 +179,12 @@ VDI_AVX512_INLINE std::size_t decode64(__m512i b0, __m512i b1, __m512i b2, std::
                                        char16_t* out, std::uint64_t replaced = 0) noexcept {
     // 16-bit shifts serve as byte shifts where the bits that cross into the
     // next byte are masked off, or none cross.
-    const __m512i six = everyByte(0x3F);
+    const __m512i payload = everyByte(0x3F);
     const __m512i lo2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, everyByte(0x03)), 6),
-                                        _mm512_and_si512(b1, six));
+                                        _mm512_and_si512(b1, payload));
     const __m512i hi2 = _mm512_and_si512(_mm512_srli_epi16(b0, 2), everyByte(0x07));
     const __m512i lo3 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b1, everyByte(0x03)), 6),
-                                        _mm512_and_si512(b2, six));
+                                        _mm512_and_si512(b2, payload));
     const __m512i hi3 =
         _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, everyByte(0x0F)), 4),
                         _mm512_and_si512(_mm512_srli_epi16(b1, 2), everyByte(0x0F)));
@@ -224,11 +224,11 @@ VDI_AVX512_INLINE std::size_t decode64(const unsigned char* p, __m512i b0, std::
 VDI_AVX512_INLINE std::size_t decode16(__m128i q0, __m128i q1, __m128i q2, __m128i q3,
                                        std::uint32_t keep, std::uint32_t four,
                                        char16_t* out) noexcept {
-    const __m512i six = _mm512_set1_epi32(0x3F);
+    const __m512i payload = _mm512_set1_epi32(0x3F);
     const __m512i b0 = _mm512_cvtepu8_epi32(q0);
-    const __m512i b1 = _mm512_and_si512(_mm512_cvtepu8_epi32(q1), six);
-    const __m512i b2 = _mm512_and_si512(_mm512_cvtepu8_epi32(q2), six);
-    const __m512i b3 = _mm512_and_si512(_mm512_cvtepu8_epi32(q3), six);
+    const __m512i b1 = _mm512_and_si512(_mm512_cvtepu8_epi32(q1), payload);
+    const __m512i b2 = _mm512_and_si512(_mm512_cvtepu8_epi32(q2), payload);
+    const __m512i b3 = _mm512_and_si512(_mm512_cvtepu8_epi32(q3), payload);
     // The lead's bits under its marker, moved into place.
     const __m512i lead2 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x1F)), 6);
     const __m512i lead3 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x0F)), 12);
@@ -427,8 +427,8 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
     while (p != end && static_cast<std::size_t>(outEnd - out) >= kSpace) {
         const auto rest = static_cast<std::size_t>(end - p);
         const std::size_t lanes = std::min(rest, kChunk);
-        const std::uint64_t live = lowBits(lanes);
-        const __m512i input = _mm512_maskz_loadu_epi8(live, p);
+        const std::uint64_t inText = lowBits(lanes);
+        const __m512i input = _mm512_maskz_loadu_epi8(inText, p);
         if (_mm512_movepi8_mask(input) == 0) {
             widenChunk(input, out);  // ASCII, which no sequence before wants
             p += lanes;
@@ -442,18 +442,18 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
         const std::uint64_t cut =
             (leads & kLane63) | (threes & kLane63 >> 1) | (fours & kLane63 >> 2);
         const std::uint64_t faults = fours == 0 ? structuralFaultBits(input, starts, leads, threes)
-                                                : faultBits(p, input, true, live);
+                                                : faultBits(p, input, true, inText);
         if (faults != 0 || (cut != 0 && rest <= kChunk)) {
             return;
         }
         const std::size_t taken = cut != 0 ? static_cast<std::size_t>(_tzcnt_u64(cut)) : lanes;
         const std::uint64_t keep = starts & lowBits(taken);
-        const __m512i b1 = _mm512_maskz_loadu_epi8(live >> 1, p + 1);
-        const __m512i b2 = _mm512_maskz_loadu_epi8(live >> 2, p + 2);
+        const __m512i b1 = _mm512_maskz_loadu_epi8(inText >> 1, p + 1);
+        const __m512i b2 = _mm512_maskz_loadu_epi8(inText >> 2, p + 2);
         if ((fours & keep) == 0) {
             out += decode64(input, b1, b2, keep, out);
         } else {
-            const __m512i b3 = _mm512_maskz_loadu_epi8(live >> 3, p + 3);
+            const __m512i b3 = _mm512_maskz_loadu_epi8(inText >> 3, p + 3);
             // Only the quarters that hold bytes taken: a short text takes one.
             out += decodeQuarter<0>(input, b1, b2, b3, keep, fours, out);
             if (taken > 16) {

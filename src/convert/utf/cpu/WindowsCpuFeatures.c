@@ -18,7 +18,7 @@ unsigned vdi_utf_running_cpu_features(unsigned wanted) {
     /* Windows has no flag for POPCNT. Every processor with AVX2 has it
        (Intel's since Nehalem, AMD's since Barcelona, both well before
        AVX2), so the AVX2 flag answers for both. An older Windows that knows
-       no AVX2 flag says no, and the SSE2 and portable kernels carry the
+       no AVX2 flag says no, and the SSE2 and scalar kernels carry the
        text. BMI1, BMI2 and the 512-bit extensions have no flag a kernel
        could rely on, and are never reported. */
     const unsigned avx2 = 1u << VDI_CPU_AVX2 | 1u << VDI_CPU_POPCNT;

@@ -1,4 +1,4 @@
-// The portable kernel's steps over runs of text that need no decoding one
+// The scalar kernel's steps over runs of text that need no decoding one
 // sequence at a time: how long a run of ASCII is, widening or narrowing it,
 // and the UTF-8 length of a stretch of UTF-16 without surrogates.
 // Sse2Runs has the same steps, sixteen bytes at a time; the

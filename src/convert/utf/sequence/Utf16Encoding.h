@@ -1,7 +1,9 @@
 // UTF-16 to UTF-8 a code point at a time: the reference conversion. Runs of
-// ASCII and stretches without surrogates go to the kernel's steps (`Runs`,
-// see runs/). It converts whole texts for the portable and SSE2 kernels,
-// and surrogates and the last units of a text for the wider ones.
+// ASCII and stretches without surrogates go to the kernel's steps (its
+// `Runs`: scalar/ScalarRuns.h, sse2/Sse2Runs.h). It converts whole texts
+// for the scalar and SSE2 kernels and texts too short for a vector
+// kernel's entries (Dispatch.cpp), and measures the last units that AVX2's
+// measuring pass leaves; AVX-512's UTF-16 to UTF-8 entries never call it.
 #pragma once
 
 #include <cstddef>

@@ -21,7 +21,7 @@ namespace vdi::utf {
 
 // The shortest text, in bytes or code units, that a vector kernel takes: any
 // but the empty one, as each converts its last units in registers too
-// (masked, or over a padded copy). Shorter ones go the way of BaselineRuns.
+// (masked, or over a padded copy). Shorter ones go the way of its Runs.
 inline constexpr std::size_t kVectorKernelShortest = 1;
 
 // What a vector kernel's struct Kernel has beside its target: whether this
