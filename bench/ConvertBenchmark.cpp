@@ -222,6 +222,28 @@ void registerSweep(const std::vector<Text>& corpora, bool& ok) {
     }
 }
 
+// The cost of a fault: french-wiki with one fault every so many bytes, in
+// either direction, beside the corpus itself. How many faults each form has
+// goes into the context ("faults:<spacing>": UTF-8's, then UTF-16's), for
+// bench/report.py to divide the time they add by.
+void registerFaults(const std::vector<Text>& corpora, bool& ok) {
+    const auto french = std::find_if(corpora.begin(), corpora.end(),
+                                     [](const Text& text) { return text.name == "french-wiki"; });
+    if (french == corpora.end() || !french->wellFormed) {
+        std::fprintf(stderr, "fault rows left out: no well-formed french-wiki corpus\n");
+        return;
+    }
+    for (const std::size_t spacing : vdi::bench::kFaultSpacings) {
+        std::size_t faults8 = 0;
+        std::size_t faults16 = 0;
+        const Text text = vdi::bench::withFaults(*french, spacing, faults8, faults16);
+        const std::string label = "faults:" + std::to_string(spacing);
+        ok = registerText(label + ":french-wiki", text, kKernels | kSimdutf) && ok;
+        benchmark::AddCustomContext(label,
+                                    std::to_string(faults8) + " " + std::to_string(faults16));
+    }
+}
+
 // `piece` repeated to about `size` bytes.
 std::string repeated(const std::string& piece, std::size_t size) {
     std::string out;
@@ -331,6 +353,7 @@ int main(int argc, char** argv) {
         ok = registerText(text.name, text, kCopy | kCopyFloor | kSimdutf) && ok;
     }
     registerSweep(corpora, ok);
+    registerFaults(corpora, ok);
     registerHostile(ok);
     registerZeroFill(std::size_t{1} << 19);
     if (!ok) {

@@ -138,6 +138,54 @@ Text cutTo(const Text& text, std::size_t size) {
     return {text.name, utf8, toUtf16(utf8), text.wellFormed};
 }
 
+namespace {
+
+// The ill-formed sequences of the shared french-illformed corpus.
+const std::string kFaults8[] = {"\x80",         "\xBF\xBF",     "\xC3",
+                                "\xE2\x82",     "\xF0\x9F\x98", "\xC0\xAF",
+                                "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                "\xFF",         "\xFE",         "\xF8\x88\x80\x80\x80"};
+const std::u16string kFaults16[] = {u"\xD83D", u"\xDE00", u"\xDE00\xD83D", u"\xD83D\xD83D"};
+
+bool startsCharacter(const std::string& text, std::size_t i) {
+    return i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+}
+bool startsCharacter(const std::u16string& text, std::size_t i) {
+    return i == text.size() || (text[i] & 0xFC00) != 0xDC00;
+}
+
+// One fault in every `spacing` bytes of `text`, each of the kinds in turn.
+template <typename String, std::size_t n>
+String faulted(const String& text, std::size_t spacing, const String (&kinds)[n],
+               std::size_t& faults) {
+    const std::size_t span = spacing / sizeof(typename String::value_type);
+    std::minstd_rand random(20260101);
+    String out;
+    out.reserve(text.size() + text.size() / span * 5);
+    faults = 0;
+    std::size_t copied = 0;
+    for (std::size_t begin = 0; begin + span <= text.size(); begin += span) {
+        std::size_t at = std::max(copied, begin + random() % span);
+        while (!startsCharacter(text, at)) {
+            ++at;
+        }
+        out.append(text, copied, at - copied);
+        out.append(kinds[faults % n]);
+        copied = at;
+        ++faults;
+    }
+    out.append(text, copied, String::npos);
+    return out;
+}
+
+}  // namespace
+
+Text withFaults(const Text& text, std::size_t spacing, std::size_t& faults8,
+                std::size_t& faults16) {
+    return {text.name, faulted(text.utf8, spacing, kFaults8, faults8),
+            faulted(text.utf16, spacing, kFaults16, faults16), false};
+}
+
 std::vector<Text> shortTexts() {
     return {{"short:guid", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
              u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true},

@@ -26,6 +26,20 @@ inline constexpr std::size_t kSweepSizes[] = {16, 32, 64, 128, 256, 512, 1024, 2
 // `text` cut to `size` bytes of UTF-8, or repeated and cut, at a character.
 Text cutTo(const Text& text, std::size_t size);
 
+// The densities of the fault rows: one fault every so many bytes of the
+// input, in either direction.
+inline constexpr std::size_t kFaultSpacings[] = {64, 256, 1024, 4096};
+
+// `text`, well-formed, with one fault in every `spacing` bytes of each form
+// (the UTF-8 and the UTF-16 apart), each at a character boundary chosen at
+// random within its span from a fixed seed, of each kind the shared
+// french-illformed corpus has in turn: stray continuation bytes, truncated
+// sequences, overlong forms, an encoded surrogate, values past U+10FFFF,
+// FE, FF and a five-byte form in UTF-8; lone high and low surrogates,
+// reversed and doubled pairs in UTF-16. `faults8` and `faults16` say how
+// many each form has.
+Text withFaults(const Text& text, std::size_t spacing, std::size_t& faults8, std::size_t& faults16);
+
 // The short texts of nearly every call: a GUID's text and a desktop name,
 // each labelled "short:<name>".
 std::vector<Text> shortTexts();

@@ -251,6 +251,45 @@ def print_sweep(context, rows):
              f"{worst[1][0]} {worst[1][1]} B {worst[1][2]})")
 
 
+def input_bytes(row):
+    return row["bytes_per_second"] * row["real_time"] / 1e9
+
+
+def print_fault_costs(context, rows):
+    """What a fault adds, per peer and direction: the time of french-wiki with
+    one fault every so many bytes, less the time the same bytes take as valid
+    text (the corpus row, scaled by size), over the faults the text has (from
+    the run's context)."""
+    spacings = sorted({int(label.split(":")[1]) for (_, label, _) in rows
+                       if label.startswith("faults:")})
+    if not spacings:
+        return
+    peers = sorted({peer for (_, label, peer) in rows if label.startswith("faults:")} - {"icu_two_pass"})
+    print("
+the cost of a fault in french-wiki, ns a fault (and the speed against valid text)
+")
+    print("| direction | peer | " + " | ".join(f"1 in {s} B" for s in spacings) + " |")
+    print("|---|---|" + "---|" * len(spacings))
+    for d in DIRECTIONS:
+        for peer in peers:
+            valid = rows.get((d, "corpus:french-wiki", peer))
+            if valid is None:
+                continue
+            cells = []
+            for s in spacings:
+                faulty = rows.get((d, f"faults:{s}:french-wiki", peer))
+                counts = context.get(f"faults:{s}", "").split()
+                if faulty is None or len(counts) != 2:
+                    cells.append("")
+                    continue
+                faults = int(counts[DIRECTIONS.index(d)])
+                as_valid = valid["real_time"] * input_bytes(faulty) / input_bytes(valid)
+                cost = (faulty["real_time"] - as_valid) / faults
+                speed = valid["bytes_per_second"] and faulty["bytes_per_second"] / valid["bytes_per_second"]
+                cells.append(f"{cost:.1f} ({speed:.2f}x)")
+            print(f"| {d} | {peer} | " + " | ".join(cells) + " |")
+
+
 def draw_sweep(path, context, rows, machine):
     """Time per call against size, log-log, one panel per direction: the
     library, simdutf, ICU two-pass and the floor, each the median over the
@@ -382,7 +421,7 @@ def main():
     print("|---|---|---|---|---|---|---|---|")
     ratios = {}
     for (direction, label, peer), b in sorted(rows.items()):
-        if direction == "zero_fill" or label.startswith("sweep:"):
+        if direction == "zero_fill" or label.startswith(("sweep:", "faults:")):
             continue
         gbs = b["bytes_per_second"] / 1e9
         ref = rows.get((direction, label, reference))
@@ -416,6 +455,7 @@ def main():
         print_library_checks(rows, ratios)
     print_simdutf(context, rows)
     print_sweep(context, rows)
+    print_fault_costs(context, rows)
 
     if args.chart or args.sweep_chart:
         python = chart_python()
