@@ -265,9 +265,7 @@ def print_fault_costs(context, rows):
     if not spacings:
         return
     peers = sorted({peer for (_, label, peer) in rows if label.startswith("faults:")} - {"icu_two_pass"})
-    print("
-the cost of a fault in french-wiki, ns a fault (and the speed against valid text)
-")
+    print("\nthe cost of a fault in french-wiki, ns a fault (and the speed against valid text)\n")
     print("| direction | peer | " + " | ".join(f"1 in {s} B" for s in spacings) + " |")
     print("|---|---|" + "---|" * len(spacings))
     for d in DIRECTIONS:
