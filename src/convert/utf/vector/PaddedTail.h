@@ -12,8 +12,6 @@
 // else into a buffer on the stack whose units are then copied.
 #pragma once
 
-#include "Compiler.h"
-
 #include <cstddef>
 #include <cstring>
 
@@ -43,12 +41,10 @@ struct Utf8ToUtf16Shape {
 //   kLongest      the most units it leaves where the result has room for
 //                 their conversion.
 // loop(p, end, out, outEnd) runs the loop, which returns where it stopped.
-// Always inlined: a call would take the addresses of p and out, which the
-// caller's loop then keeps in memory rather than in registers.
 template <typename Shape, typename Loop>
-VDI_ALWAYS_INLINE bool convertPaddedInline(const typename Shape::In*& p,
-                                           const typename Shape::In* end, typename Shape::Out*& out,
-                                           typename Shape::Out* outEnd, Loop loop) noexcept {
+inline bool convertPadded(const typename Shape::In*& p, const typename Shape::In* end,
+                          typename Shape::Out*& out, typename Shape::Out* outEnd,
+                          Loop loop) noexcept {
     using In = typename Shape::In;
     using Out = typename Shape::Out;
     constexpr std::size_t kMost = Shape::kGrowth * (Shape::kLongest + Shape::kPad) + Shape::kSpace;
@@ -90,14 +86,6 @@ VDI_ALWAYS_INLINE bool convertPaddedInline(const typename Shape::In*& p,
     }
     p = end;
     return true;
-}
-
-// The same, inlined where the compiler finds it pays.
-template <typename Shape, typename Loop>
-inline bool convertPadded(const typename Shape::In*& p, const typename Shape::In* end,
-                          typename Shape::Out*& out, typename Shape::Out* outEnd,
-                          Loop loop) noexcept {
-    return convertPaddedInline<Shape>(p, end, out, outEnd, loop);
 }
 
 }  // namespace vdi::utf::tail

@@ -322,10 +322,13 @@ VDI_KERNEL_INLINE std::size_t utf8ToUtf16(const unsigned char* p, std::size_t si
     }
     // What is left (faults, or output space running short): more than
     // kLongest bytes only where the result has room for fewer units than a
-    // third of them, the fewest they can take.
-    return tail::convertPaddedInline<typename TailLoop<S>::Shape>(p, end, out, outEnd,
-                                                                  TailLoop<S>{})
-               ? static_cast<std::size_t>(out - dst)
+    // third of them, the fewest they can take. The tail takes copies of p
+    // and out: were their addresses taken, the loops above would keep them
+    // in memory rather than in registers.
+    const unsigned char* rest = p;
+    char16_t* last = out;
+    return tail::convertPadded<typename TailLoop<S>::Shape>(rest, end, last, outEnd, TailLoop<S>{})
+               ? static_cast<std::size_t>(last - dst)
                : 0;
 }
 
