@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace vdi::utf::avx2 {
 namespace {
@@ -442,6 +443,40 @@ struct Counter {
     VDI_AVX2_INLINE static std::size_t sum(__m256i lanes) noexcept { return sumOfBytes(lanes); }
 };
 
+// Copies the n bytes at p (n at most 48) to out, in as few loads and
+// stores as their length allows, none past p + n.
+VDI_AVX2_INLINE void copyShort(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
+    if (n >= 32) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), last);
+    } else if (n >= 16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), last);
+    } else if (n >= 8) {
+        std::uint64_t first;
+        std::uint64_t last;
+        std::memcpy(&first, p, 8);
+        std::memcpy(&last, p + n - 8, 8);
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + n - 8, &last, 8);
+    } else if (n >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        std::memcpy(out, &first, 4);
+        std::memcpy(out + n - 4, &last, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = p[i];
+        }
+    }
+}
+
 // What Utf8ToUtf16Steps.h takes of this kernel.
 struct Steps : steps::Defaults {
     using Chunk = avx2::Chunk;
@@ -451,6 +486,53 @@ struct Steps : steps::Defaults {
     static constexpr std::size_t kReadPast = 2;
     static constexpr std::size_t kOutputSpace = kChunk + 16;
     static constexpr int kFewFaults = 2;
+    // Texts of up to 48 bytes, as names and titles are, copied into a chunk
+    // of zeros on the stack, validated at once (a sequence the text's end
+    // cuts meets a zero, a fault) and decoded as the chunks are: a block of
+    // sixteen bytes at a time, or with four-byte sequences a window at a
+    // time, where the zeros after the text become units that are dropped.
+    // Texts with faults go a sequence at a time below 24 bytes, where the
+    // padded copy of the chunks costs more than it saves, and over it from
+    // there.
+    static constexpr std::size_t kShortText = 48;
+    static constexpr std::size_t kPaddedShortest = 24;
+
+    VDI_AVX2_INLINE static bool convertShort(const unsigned char* p, std::size_t size,
+                                             char16_t* dst, std::size_t capacity,
+                                             std::size_t& written) noexcept {
+        alignas(32) unsigned char bytes[kChunk];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
+        copyShort(p, size, bytes);
+        const Chunk chunk = Chunk::load(bytes);
+        if (faultBits(chunk) != 0) {
+            return false;
+        }
+        const std::uint64_t starts = chunk.sequenceStarts();
+        const std::uint64_t fours = chunk.fourByteLeads();
+        if (fours != 0) {
+            // The windows go on while one starts at most at the text's end,
+            // so that they take it all and the window of zeros after it; a
+            // window writes up to eight units, past its own.
+            if (capacity < size + 32) {
+                return false;
+            }
+            char16_t* out = dst;
+            const std::size_t decoded = avx2::decodeChunk(bytes, starts, fours, size + 12, out);
+            written = static_cast<std::size_t>(out - dst) - (decoded - size);
+            return true;
+        }
+        // A block's stores write sixteen units, whatever it decodes.
+        if (capacity < size + 16) {
+            return false;
+        }
+        written = 0;
+        for (std::size_t offset = 0; offset < size; offset += 16) {
+            const auto keep = static_cast<unsigned>((starts & lowBits(size)) >> offset) & 0xFFFF;
+            written += decodeBlock(bytes + offset, keep, dst + written);
+        }
+        return true;
+    }
 
     template <bool converting>
     VDI_AVX2_INLINE static std::uint64_t faults(const unsigned char*, const Chunk& chunk) noexcept {

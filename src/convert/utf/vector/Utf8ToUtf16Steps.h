@@ -41,6 +41,13 @@
 //   kMeasureFirstChunk    whether measureWellFormed may take the first chunk
 //   kWellFormedPath       whether convertWellFormed has a path of its own
 //   kMaskedLastChunks     whether convertLastChunks takes the last bytes
+//   kShortText            the longest text convertShort may take (0: it has
+//                         none), and kPaddedShortest, the shortest of those
+//                         it leaves that the padded copy takes (shorter ones
+//                         go a sequence at a time)
+//   convertShort(p, size, dst, capacity, written)
+//                         converts a text of at most kShortText bytes where
+//                         it can; false, and nothing written, where not
 //   faults<converting>(p, chunk)
 //                         bit i: a fault shows at byte i of the chunk at p,
 //                         judged as starting at a sequence; for the
@@ -86,6 +93,7 @@ using chunk::kChunk;
 
 // What a kernel's Steps has unless it says otherwise.
 struct Defaults {
+    static constexpr std::size_t kShortText = 0;
     static constexpr int kFewFaults = 0;
     static constexpr bool kMeasureFirstChunk = true;
     static constexpr bool kWellFormedPath = false;
@@ -309,13 +317,28 @@ struct TailLoop {
 };
 
 // The conversion: the chunks, the last ones masked where the kernel can,
-// and what they leave over a padded copy.
-template <typename S>
+// and what they leave over a padded copy. A kernel with a path of its own
+// for short texts takes them first; what that path does not take, it
+// takes as the kernel would without it (the shortest a sequence at a
+// time, over Runs).
+template <typename S, typename Runs>
 VDI_KERNEL_INLINE std::size_t utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
                                           std::size_t capacity) noexcept {
     const unsigned char* const end = p + size;
     char16_t* out = dst;
     char16_t* const outEnd = dst + capacity;
+    if constexpr (S::kShortText != 0) {
+        if (size <= S::kShortText) {
+            std::size_t written = 0;
+            if (S::convertShort(p, size, dst, capacity, written)) {
+                return written;
+            }
+            if (size < S::kPaddedShortest) {
+                return decodeUtf8<Runs>(p, end, out, outEnd) ? static_cast<std::size_t>(out - dst)
+                                                             : 0;
+            }
+        }
+    }
     convertChunks<S>(p, end, out, outEnd);
     if constexpr (S::kMaskedLastChunks) {
         S::convertLastChunks(p, end, out, outEnd);
@@ -348,5 +371,5 @@ VDI_KERNEL_INLINE std::size_t utf8ToUtf16(const unsigned char* p, std::size_t si
     }                                                                                          \
     VDI_KERNEL std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size,       \
                                                char16_t* dst, std::size_t capacity) noexcept { \
-        return steps::utf8ToUtf16<Steps>(p, size, dst, capacity);                              \
+        return steps::utf8ToUtf16<Steps, Runs>(p, size, dst, capacity);                        \
     }
