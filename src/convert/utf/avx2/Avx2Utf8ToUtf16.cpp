@@ -443,33 +443,28 @@ struct Counter {
     VDI_AVX2_INLINE static std::size_t sum(__m256i lanes) noexcept { return sumOfBytes(lanes); }
 };
 
-// Copies the n bytes at p (n at most 48) to out, in as few loads and
-// stores as their length allows, none past p + n.
+// Copies the n bytes at p (width to 2 * width of them) to out: the first
+// and the last `width`, two loads and two stores that overlap.
+template <std::size_t width>
+VDI_AVX2_INLINE void copyEnds(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
+    unsigned char first[width];
+    unsigned char last[width];
+    std::memcpy(first, p, width);
+    std::memcpy(last, p + n - width, width);
+    std::memcpy(out, first, width);
+    std::memcpy(out + n - width, last, width);
+}
+
+// Copies the n bytes at p (at most 48) to out, none read past p + n.
 VDI_AVX2_INLINE void copyShort(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
     if (n >= 32) {
-        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), first);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), last);
+        copyEnds<32>(p, n, out);
     } else if (n >= 16) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), last);
+        copyEnds<16>(p, n, out);
     } else if (n >= 8) {
-        std::uint64_t first;
-        std::uint64_t last;
-        std::memcpy(&first, p, 8);
-        std::memcpy(&last, p + n - 8, 8);
-        std::memcpy(out, &first, 8);
-        std::memcpy(out + n - 8, &last, 8);
+        copyEnds<8>(p, n, out);
     } else if (n >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, p, 4);
-        std::memcpy(&last, p + n - 4, 4);
-        std::memcpy(out, &first, 4);
-        std::memcpy(out + n - 4, &last, 4);
+        copyEnds<4>(p, n, out);
     } else {
         for (std::size_t i = 0; i < n; ++i) {
             out[i] = p[i];
@@ -526,10 +521,11 @@ struct Steps : steps::Defaults {
         if (capacity < size + 16) {
             return false;
         }
+        const std::uint64_t keep = starts & lowBits(size);
         written = 0;
         for (std::size_t offset = 0; offset < size; offset += 16) {
-            const auto keep = static_cast<unsigned>((starts & lowBits(size)) >> offset) & 0xFFFF;
-            written += decodeBlock(bytes + offset, keep, dst + written);
+            written += decodeBlock(bytes + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF,
+                                   dst + written);
         }
         return true;
     }
@@ -553,8 +549,9 @@ struct Steps : steps::Defaults {
         }
         return static_cast<std::size_t>(out - first);
     }
-    // Neither inlined: in the loops they take registers that the path of
-    // well-formed text then lacks (6% of its speed measuring, 5% converting).
+    // Not inlined: in the measuring loop it takes registers that the path
+    // of well-formed text then lacks (6% of its speed). Its converting twin
+    // is faster inlined.
     VDI_AVX2 VDI_NOINLINE static std::size_t measureFaultyChunk(const unsigned char*& p,
                                                                 const Chunk& chunk) noexcept {
         return steps::restartUnits(p, chunk);
