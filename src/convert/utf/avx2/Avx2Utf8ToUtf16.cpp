@@ -6,9 +6,9 @@
 // or 48 at a time where they are all three-byte sequences, as in Chinese and
 // Japanese; a chunk with four-byte sequences goes in windows of up to twelve
 // bytes through shuffle tables, or at once where it is sixteen of them. In
-// a chunk dense with faults, the places where the decoding starts anew are
-// found with masks (Utf8Chunks.h); a few faults, and the last bytes of the
-// text, go a sequence at a time.
+// a chunk with faults, the places where the decoding starts anew are found
+// with masks (Utf8Chunks.h); only the faults of chunks with four-byte
+// sequences go a sequence at a time.
 //
 // Validation follows Keiser and Lemire's nibble lookups
 // (Utf8ValidationTables.h). The
@@ -480,7 +480,6 @@ struct Steps : steps::Defaults {
     // sixteen units past what it decodes, a unit a byte at most.
     static constexpr std::size_t kReadPast = 2;
     static constexpr std::size_t kOutputSpace = kChunk + 16;
-    static constexpr int kFewFaults = 2;
     // Texts of up to 48 bytes, as names and titles are, copied into a chunk
     // of zeros on the stack, validated at once (a sequence the text's end
     // cuts meets a zero, a fault) and decoded as the chunks are: a block of

@@ -567,8 +567,6 @@ struct Steps : steps::Defaults {
     static constexpr bool kMeasureFirstChunk = false;
     static constexpr bool kWellFormedPath = true;
     static constexpr bool kMaskedLastChunks = true;
-    // Faults go to restartsOf at once, as Defaults has it: its masks cost
-    // less than a sequence at a time.
 
     template <bool converting>
     VDI_AVX512_INLINE static std::uint64_t faults(const unsigned char* p,

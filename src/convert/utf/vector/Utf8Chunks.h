@@ -129,21 +129,16 @@ inline Restarts restartsOf(const ByteClasses& c) noexcept {
     return r;
 }
 
-// The UTF-16 length of the chunk at p, from its masks: a unit for every
-// sequence among its well-formed bytes and another for every four-byte one,
-// then its faults a sequence at a time. Moves p past what it counted.
-inline std::size_t measureChunk(const unsigned char*& p, const unsigned char* end,
-                                std::uint64_t starts, std::uint64_t fourByteLeads,
-                                std::uint64_t faults) noexcept {
-    const std::size_t wellFormed = wellFormedBytes(p, starts, faults);
+// The UTF-16 length of the well-formed chunk at p, from its masks: a unit
+// for every sequence but one that its end cuts, and another for every
+// four-byte one. Moves p past what it counted, to that sequence's lead.
+inline std::size_t measureChunk(const unsigned char*& p, std::uint64_t starts,
+                                std::uint64_t fourByteLeads) noexcept {
+    const std::size_t wellFormed = wellFormedBytes(p, starts, 0);
     const std::uint64_t inside = lowBits(wellFormed);
-    std::size_t units = static_cast<std::size_t>(bitCount(starts & inside)) +
-                        static_cast<std::size_t>(bitCount(fourByteLeads & inside));
-    const unsigned char* const chunkStart = p;
     p += wellFormed;
-    stepPastFaults(p, chunkStart, faults, end,
-                   [&](char32_t codePoint) { units += utf16Units(codePoint); });
-    return units;
+    return static_cast<std::size_t>(bitCount(starts & inside)) +
+           static_cast<std::size_t>(bitCount(fourByteLeads & inside));
 }
 
 }  // namespace vdi::utf::chunk

@@ -35,9 +35,6 @@
 //   kReadPast             how many bytes past a chunk its decoding reads
 //   kOutputSpace          the output space a chunk's whole stores need
 //   and, where they are not those of Defaults below:
-//   kFewFaults            up to this many fault bits a chunk goes a sequence
-//                         at a time, which costs less than finding its
-//                         restarts where they are few
 //   kMeasureFirstChunk    whether measureWellFormed may take the first chunk
 //   kWellFormedPath       whether convertWellFormed has a path of its own
 //   kMaskedLastChunks     whether convertLastChunks takes the last bytes
@@ -94,7 +91,6 @@ using chunk::kChunk;
 // What a kernel's Steps has unless it says otherwise.
 struct Defaults {
     static constexpr std::size_t kShortText = 0;
-    static constexpr int kFewFaults = 0;
     static constexpr bool kMeasureFirstChunk = true;
     static constexpr bool kWellFormedPath = false;
     static constexpr bool kMaskedLastChunks = false;
@@ -172,16 +168,6 @@ VDI_KERNEL_INLINE bool convertFaultyChunk(const unsigned char*& p, const typenam
     return true;
 }
 
-// Whether a chunk with these faults goes a sequence at a time.
-template <typename S>
-VDI_KERNEL_INLINE bool fewFaults(std::uint64_t faults) noexcept {
-    if constexpr (S::kFewFaults == 0) {
-        return faults == 0;
-    } else {
-        return bitCount(faults) <= S::kFewFaults;
-    }
-}
-
 // The measuring pass: the path for well-formed text while it lasts, then a
 // chunk with faults and the one after it, until fewer than a chunk's bytes
 // are left, which go a sequence at a time.
@@ -206,13 +192,12 @@ VDI_KERNEL_INLINE std::size_t utf16Length(const unsigned char* p, std::size_t si
             fast = true;
             continue;
         }
-        // Faults a few at a time go a sequence at a time; dense ones, which
-        // that would take long over, in the registers.
+        // Faults, few or dense, in the registers: a sequence at a time would
+        // cost more even for one.
         const std::uint64_t faults = S::template faults<false>(p, chunk);
         fast = faults == 0;
-        units += fewFaults<S>(faults) ? chunk::measureChunk(p, end, chunk.sequenceStarts(),
-                                                            chunk.fourByteLeads(), faults)
-                                      : S::measureFaultyChunk(p, chunk);
+        units += fast ? chunk::measureChunk(p, chunk.sequenceStarts(), chunk.fourByteLeads())
+                      : S::measureFaultyChunk(p, chunk);
     }
     return units + measureUtf8<Runs>(p, end);
 }
@@ -293,7 +278,7 @@ VDI_KERNEL_INLINE void convertChunks(const unsigned char*& p, const unsigned cha
         if constexpr (S::kWellFormedPath) {
             fast = chunk.fourByteLeads() == 0;
         }
-        if (!fewFaults<S>(faults) && convertFaultyChunk<S>(p, chunk, out)) {
+        if (faults != 0 && convertFaultyChunk<S>(p, chunk, out)) {
             continue;
         }
         const std::uint64_t starts = chunk.sequenceStarts();
