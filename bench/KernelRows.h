@@ -4,14 +4,16 @@
 // terminator counted for a capacity, then converted into a zero-filled
 // result of that size (measured and converted again where it does not fit;
 // the count is never more than the result), or copied where the count
-// finds it all ASCII; UTF-16 measured, then converted into a result of
-// exactly that size.
+// finds it all ASCII, or converted into room on the heap and its result
+// made from it where the count finds it ill-formed; UTF-16 measured, then
+// converted into a result of exactly that size.
 #pragma once
 
 #include "CodePage.h"
 #include "utf/Utf.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Ke
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     if (capacity.ascii) {
         return std::vector<char16_t>(bytes, bytes + size);
+    }
+    if (capacity.illFormed) {
+        const std::unique_ptr<char16_t[]> room(new char16_t[size + vdi::detail::kStoreRoom]);
+        const std::size_t n = vdi::utf::utf8ToUtf16(utf8.data(), size, room.get(),
+                                                    size + vdi::detail::kStoreRoom, kernel);
+        return std::vector<char16_t>(room.get(), room.get() + n);
     }
     std::vector<char16_t> out(capacity.units);
     const std::size_t written =

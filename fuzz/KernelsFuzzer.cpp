@@ -40,9 +40,12 @@ std::u16string toUtf16(const std::string& text, Kernel kernel) {
     // The capacity the library converts into: the measured length where it
     // is exact and where the text is well-formed, and either enough for the
     // same result or refused.
-    const auto [capacity, exact, ascii] = vdi::utf::utf16Capacity(text.data(), text.size(), kernel);
+    const auto [capacity, exact, ascii, illFormed] =
+        vdi::utf::utf16Capacity(text.data(), text.size(), kernel);
     vdi::fuzz::require(capacity <= measured && (!exact || capacity == measured),
                        "the capacity is the measured length where exact, and never more");
+    vdi::fuzz::require(!illFormed || (capacity == 0 && !exact),
+                       "text said to be ill-formed has no capacity");
     vdi::fuzz::require(!ascii || (exact && out == std::u16string(text.begin(), text.end())),
                        "text said to be ASCII converts byte for unit");
     std::u16string into(capacity, u'#');

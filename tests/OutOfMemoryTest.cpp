@@ -67,6 +67,43 @@ TEST(OutOfMemory, LongTextsTakeOneAllocationToo) {
               1);
 }
 
+// Long UTF-8 that the count finds ill-formed, which our own converter
+// converts into room on the heap and copies into its result: without the
+// room it is measured and converted into its result all the same; without
+// the result, bad_alloc reaches the caller, the room released.
+TEST(OutOfMemory, LongIllFormedTextGoesOnWithoutItsRoom) {
+    if (VDI_TEST_PLATFORM_CONVERTER) {
+        GTEST_SKIP() << "the platform's converter measures every text: it takes no room";
+    }
+    const std::string utf8 = std::string(5000, 'a') + "\x80" + std::string(100, 'b');
+    const WideBuffer expected = Convert::toVector(utf8);
+    ASSERT_EQ(expected.size(), utf8.size() + 1);
+    EXPECT_EQ(expected[5000], WideChar{0xFFFD});
+    WideBuffer result;
+    long made = 0;
+    {
+        vdi::test::FailingAllocations roomFails(0);
+        result = Convert::toVector(utf8);
+        made = roomFails.made();
+    }
+    EXPECT_EQ(made, 2) << "the room that failed, then the measured result";
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(result.capacity(), result.size());
+    const long liveBefore = vdi::test::liveAllocations();
+    bool threw = false;
+    {
+        vdi::test::FailingAllocations resultFails(1);
+        try {
+            result = Convert::toVector(utf8);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(vdi::test::liveAllocations(), liveBefore);
+    EXPECT_EQ(result, expected) << "no partial result";
+}
+
 TEST(OutOfMemory, ToVector) {
     const std::string text = "a text that needs the heap \xC3\xA9";
     WideBuffer result(3, WideChar{'x'});

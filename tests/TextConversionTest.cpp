@@ -82,8 +82,9 @@ TEST(ToVector, EndsWithExactlyOneTerminatorAndSizesExactly) {
 // Long texts reach a vector kernel, whose count takes the text for
 // well-formed: text whose continuation bytes balance its leads but which is
 // ill-formed all the same takes more units than counted, and is measured
-// and converted again; text the count sees ill-formed is measured first.
-// Each comes back whole, in a result of its size.
+// and converted again; text the count sees ill-formed is converted into
+// room of its own and copied. Each comes back whole, in a result of its
+// size.
 TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
     const auto repeated = [](const auto& piece, std::size_t times) {
         std::decay_t<decltype(piece)> text;

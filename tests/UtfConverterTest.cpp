@@ -122,28 +122,29 @@ TEST_P(OwnConverter, LongTextsOfEachWidthMeasureAndConvertWhole) {
 // exact length of well-formed text of every width, with ASCII text marked;
 // fewer units than ill-formed text takes where its continuation bytes
 // balance its leads (a conversion into it then refuses, and the library
-// measures); and the measured length where the count sees the text
-// ill-formed. Each text spans several of the count's blocks.
+// measures); and none, the text marked ill-formed, where the count sees a
+// fault. Each text spans several of the count's blocks. A kernel that does
+// not count measures every text.
 TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
+    enum class Shows { ascii, count, fault, measure };
     const struct {
         const char* what;
         std::string piece;
         std::size_t times;
-        bool exact;
-        bool ascii;
+        Shows shows;
     } cases[] = {
-        {"ASCII", "prose, ", 1000, true, true},
-        {"well-formed", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 1000, false, false},
-        {"balanced overlongs", "prose\xE0\x80\xAF", 1000, false, false},
-        {"encoded surrogates", "\xED\xA0\x80", 3000, false, false},
+        {"ASCII", "prose, ", 1000, Shows::ascii},
+        {"well-formed", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 1000, Shows::count},
+        {"balanced overlongs", "prose\xE0\x80\xAF", 1000, Shows::count},
+        {"encoded surrogates", "\xED\xA0\x80", 3000, Shows::count},
         {"lone leads",
          "\xC3\xA9t\xC3"
          "e ",
-         1000, true, false},
-        {"cut four-byte sequences", "\xF0\x9F\x98x", 2000, true, false},
-        {"bytes never in UTF-8", "\xFF", 8000, true, false},
-        {"lone continuations", "\x80", 8000, true, false},
-        {"one lone lead at the end", std::string(9000, 'a') + "\xC3", 1, true, false},
+         1000, Shows::fault},
+        {"cut four-byte sequences", "\xF0\x9F\x98x", 2000, Shows::fault},
+        {"bytes never in UTF-8", "\xFF", 8000, Shows::fault},
+        {"lone continuations", "\x80", 8000, Shows::fault},
+        {"one lone lead at the end", std::string(9000, 'a') + "\xC3", 1, Shows::fault},
     };
     const bool counts = vdi::utf::kernelInfo(GetParam()).vector;
     for (const auto& c : cases) {
@@ -154,12 +155,21 @@ TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
         const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), GetParam());
         const vdi::utf::Capacity capacity =
             vdi::utf::utf16Capacity(utf8.data(), utf8.size(), GetParam());
-        EXPECT_EQ(capacity.exact, c.exact || !counts) << c.what;
-        EXPECT_EQ(capacity.ascii, c.ascii && counts) << c.what;
-        if (capacity.exact) {
-            EXPECT_EQ(capacity.units, measured) << c.what;
-        } else {
-            EXPECT_LE(capacity.units, measured) << c.what;
+        const Shows shows = counts ? c.shows : Shows::measure;
+        EXPECT_EQ(capacity.exact, shows == Shows::ascii || shows == Shows::measure) << c.what;
+        EXPECT_EQ(capacity.ascii, shows == Shows::ascii) << c.what;
+        EXPECT_EQ(capacity.illFormed, shows == Shows::fault) << c.what;
+        switch (shows) {
+            case Shows::ascii:
+            case Shows::measure:
+                EXPECT_EQ(capacity.units, measured) << c.what;
+                break;
+            case Shows::count:
+                EXPECT_LE(capacity.units, measured) << c.what;
+                break;
+            case Shows::fault:
+                EXPECT_EQ(capacity.units, 0U) << c.what;
+                break;
         }
         ownToUtf16(utf8, GetParam());  // converts into it as it says
     }

@@ -29,24 +29,29 @@ enum class CapacityKind {
     ifWellFormed,  // that for well-formed text; ill-formed text may not fit in
                    // it, when a conversion into it returns 0
     ascii,         // exact, and every byte ASCII: the caller may widen them
+    illFormed,     // none: the text is ill-formed and not yet measured, and
+                   // the caller measures it or converts it in one pass
+                   // (utf8ToWideInOnePass) into room of its own
 };
 // A capacity to convert src into.
 int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept;
 
-// A pass that our own converter offers for texts of up to kOnePassBytes of
-// UTF-8 or kOnePassUnits of UTF-16, and the platform's does not: the conversion straight into a
-// buffer of the caller's, on its stack, with room for the longest result and kStoreRoom units past
-// it for the converter's whole stores, so that no measuring comes first and the caller builds its
-// result at its exact size from the buffer. Each is called only where convertsInOnePass(), and
-// returns the units written.
+// A pass that our own converter offers, and the platform's does not: the
+// conversion straight into a buffer of the caller's, with room for the
+// longest result and kStoreRoom units past it for the converter's whole
+// stores, so that no measuring comes first and the caller builds its result
+// at its exact size from the buffer. The caller takes it for texts of up to
+// kOnePassBytes of UTF-8 or kOnePassUnits of UTF-16, on its stack, and for
+// longer UTF-8 that the capacity shows ill-formed. Each is called only where
+// convertsInOnePass(), and returns the units written.
 inline constexpr std::size_t kOnePassBytes = 4096;
 inline constexpr std::size_t kOnePassUnits = 2048;
 inline constexpr std::size_t kStoreRoom = 256;
 // Whether the converter offers the pass; the caller asks before it makes
 // room on its stack.
 bool convertsInOnePass() noexcept;
-// src[0..srcCount) into out, which has srcCount + kStoreRoom units (a byte
-// becomes at most one).
+// src[0..srcCount), text that is not short ASCII (takesAsAscii), into out,
+// which has srcCount + kStoreRoom units (a byte becomes at most one).
 int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept;
 // The UTF-8 form of the units of src[0..length) before its first zero unit
 // (all of them where none is zero) at the start of out, which has

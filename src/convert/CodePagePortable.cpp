@@ -94,9 +94,10 @@ int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexce
         // Too large for a count; the exact one may still fit.
         return toCount(utf::utf16Length(src, count));
     }
-    kind = capacity.ascii   ? CapacityKind::ascii
-           : capacity.exact ? CapacityKind::exact
-                            : CapacityKind::ifWellFormed;
+    kind = capacity.ascii       ? CapacityKind::ascii
+           : capacity.illFormed ? CapacityKind::illFormed
+           : capacity.exact     ? CapacityKind::exact
+                                : CapacityKind::ifWellFormed;
     return toCount(capacity.units);
 }
 
@@ -104,8 +105,7 @@ bool convertsInOnePass() noexcept {
     return true;
 }
 
-// The caller has found the text is not short ASCII (takesAsAscii) and short
-// enough for its room: the kernel takes it whole.
+// The kernel takes the text whole.
 int utf8ToWideInOnePass(const char* src, int srcCount, WideChar* out) noexcept {
     const auto count = static_cast<std::size_t>(srcCount);
     return toCount(

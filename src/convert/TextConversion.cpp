@@ -6,6 +6,8 @@
 #include <vdi/Convert.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace vdi::detail {
 
@@ -99,16 +101,44 @@ WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact
     return result;
 }
 
+// The longest ill-formed text converted into room on the heap: room for
+// longer text, two bytes a byte, would cost more memory than its measuring
+// pass costs time.
+constexpr int kHeapRoomBytes = 16 << 20;
+
+// Text[0..count) that the capacity shows ill-formed: converted once, into
+// room on the heap, and the result built from it at its exact size, where a
+// measurement would be a second pass over the text. Measured first where
+// the text is too long or the room is not to be had.
+WideBuffer convertedIllFormed(const char* text, int count) {
+    if (count <= kHeapRoomBytes && convertsInOnePass()) {
+        const std::unique_ptr<WideChar[]> room(
+            new (std::nothrow) WideChar[static_cast<std::size_t>(count) + kStoreRoom]);
+        if (room) {
+            const int written = utf8ToWideInOnePass(text, count, room.get());
+            return WideBuffer(room.get(), room.get() + written);
+        }
+    }
+    return convertedWithin(text, count, utf8ToWide(text, count, nullptr, 0), true);
+}
+
 // The capacity is found faster than the measurement, as the conversion
 // validates anyway; it is the measurement for well-formed text, and says
-// where the text is all ASCII.
+// where the text is all ASCII or ill-formed.
 VDI_NOINLINE WideBuffer convertedToWide(const char* text, std::size_t length) {
     const int count = countWithTerminator(length);
     CapacityKind kind = CapacityKind::exact;
     const int capacity = count > 0 ? capacityUtf8ToWide(text, count, kind) : 0;
-    return kind == CapacityKind::ascii
-               ? widenedAscii(text, length)
-               : convertedWithin(text, count, capacity, kind == CapacityKind::exact);
+    switch (kind) {
+        case CapacityKind::ascii:
+            return widenedAscii(text, length);
+        case CapacityKind::illFormed:
+            return convertedIllFormed(text, count);
+        case CapacityKind::exact:
+        case CapacityKind::ifWellFormed:
+            break;
+    }
+    return convertedWithin(text, count, capacity, kind == CapacityKind::exact);
 }
 
 // Texts short enough for a buffer on the stack, where the converter offers

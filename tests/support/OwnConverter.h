@@ -48,8 +48,9 @@ inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel = u
 
 // Also checks the capacity that the library converts into: never above
 // utf16Length, and equal to it where it says it is exact and where the
-// text is well-formed (converts back to itself); a conversion into it that
-// gives the measured result or refuses it.
+// text is well-formed (converts back to itself); none where it says the
+// text is ill-formed, which it then is; a conversion into it that gives the
+// measured result or refuses it.
 inline std::u16string ownToUtf16(const std::string& utf8,
                                  utf::Kernel kernel = utf::widestKernel()) {
     const std::size_t measured = vdi::utf::utf16Length(utf8.data(), utf8.size(), kernel);
@@ -58,8 +59,13 @@ inline std::u16string ownToUtf16(const std::string& utf8,
         vdi::utf::utf8ToUtf16(utf8.data(), utf8.size(), out.data(), measured, kernel);
     EXPECT_EQ(written, measured) << hex(utf8);
 
-    const auto [capacity, exact, ascii] = vdi::utf::utf16Capacity(utf8.data(), utf8.size(), kernel);
+    const auto [capacity, exact, ascii, illFormed] =
+        vdi::utf::utf16Capacity(utf8.data(), utf8.size(), kernel);
     EXPECT_LE(capacity, measured) << hex(utf8);
+    if (illFormed) {
+        EXPECT_EQ(capacity, 0U) << hex(utf8);
+        EXPECT_FALSE(exact || ownToUtf8(out, kernel) == utf8) << hex(utf8);
+    }
     if (exact || ownToUtf8(out, kernel) == utf8) {
         EXPECT_EQ(capacity, measured) << hex(utf8);
     }

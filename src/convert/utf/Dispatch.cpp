@@ -79,13 +79,18 @@ Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcep
             }
             return std::nullopt;
         });
-    if (count && count->bytes == size && count->tally() == 0) {
+    if (!count) {
+        return {utf16Length(src, size, kernel), true, false};
+    }
+    if (count->bytes == size && count->tally() == 0) {
         // Balanced text of a unit a byte has no lead: it is all ASCII.
         const bool ascii = count->units == size;
         return {count->units, ascii, ascii};
     }
-    // Ill-formed text, as the count shows, is measured.
-    return {utf16Length(src, size, kernel), true, false};
+    // The count stopped at a fault, or ended unbalanced.
+    Capacity illFormed;
+    illFormed.illFormed = true;
+    return illFormed;
 }
 
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,

@@ -96,14 +96,16 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
 // A capacity to convert into, found faster than utf16Length where a vector
 // kernel takes the text: its count as if well-formed (vector/Utf8Counting.h),
 // exact for well-formed text. Ill-formed text that the count cannot tell
-// needs more, and a conversion into it then returns 0; what the count shows
-// ill-formed, and texts no vector kernel takes, are measured. So it is never
-// more than utf16Length. It comes only with the kernel: its caller copies
-// short ASCII text itself.
+// needs more, and a conversion into it then returns 0. Text that the count
+// shows ill-formed is left unmeasured, with no units, for the caller to
+// measure or to convert into room of its own; texts no vector kernel takes
+// are measured. So it is never more than utf16Length. It comes only with the
+// kernel: its caller copies short ASCII text itself.
 struct Capacity {
     std::size_t units = 0;
-    bool exact = false;  // utf16Length's
-    bool ascii = false;  // every byte ASCII, its unit in the result; exact too
+    bool exact = false;      // utf16Length's
+    bool ascii = false;      // every byte ASCII, its unit in the result; exact too
+    bool illFormed = false;  // the count found a fault: no units, not measured
 };
 Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcept;
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
