@@ -101,10 +101,17 @@ WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact
     return result;
 }
 
-// The longest ill-formed text converted into room on the heap: room for
-// longer text, two bytes a byte, would cost more memory than its measuring
-// pass costs time.
+// The longest ill-formed text converted into room on the heap, two bytes a
+// byte: room that the heap gives from memory it holds. glibc's keeps freed
+// blocks of up to 32 MiB for the next; the others map larger blocks afresh
+// (Windows' heap from about 508 KB), and touching new pages costs more
+// than measuring the text. Beyond that, a room of many megabytes would
+// cost more memory than the measuring costs time.
+#if defined(__GLIBC__)
 constexpr int kHeapRoomBytes = 16 << 20;
+#else
+constexpr int kHeapRoomBytes = 128 << 10;
+#endif
 
 // Text[0..count) that the capacity shows ill-formed: converted once, into
 // room on the heap, and the result built from it at its exact size, where a
