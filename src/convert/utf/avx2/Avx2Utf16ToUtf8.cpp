@@ -8,8 +8,8 @@
 // a run of groups below U+0800, or of ASCII and from U+0800, goes on a loop
 // of its own that tests only what ends the run. A group of sixteen pairs
 // goes four aligned pairs a step; any other group with pairs goes in blocks
-// of eight, where four aligned pairs have a shuffle of their own and any
-// other block goes a code point at a time.
+// of eight, where four aligned pairs have a shuffle of their own, as have
+// one unit and four pairs, and any other block goes a code point at a time.
 //
 // The shape is that of the published vector transcoders (Lemire and Keiser,
 // "Transcoding billions of Unicode characters per second with SIMD
@@ -282,6 +282,16 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
         encodePairs(units, out);
         out += 16;
         return 8;
+    }
+    // One unit, then four pairs, as a character between emoji or a byte
+    // order mark before them has: the pairs that follow are aligned again.
+    const __m128i shifted = load128(p + 1);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(shifted, pairShape), pairs)) == 0xFFFF) {
+        unsigned char* const unbounded = out + 4;
+        encodeOne(p, end, out, unbounded);
+        encodePairs(shifted, out);
+        out += 16;
+        return 9;
     }
     const char16_t* q = p;
     while (q < p + 8) {
