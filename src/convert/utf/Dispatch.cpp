@@ -59,7 +59,7 @@ std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexce
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            if (size >= K::kShortestUtf8) {
+            if (size >= kVectorKernelShortest) {
                 return K::utf16Length(p, size);
             }
         }
@@ -73,7 +73,7 @@ Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcep
         withKernel(kernel, [&](auto k) -> std::optional<counting::Count> {
             using K = decltype(k);
             if constexpr (kHasEntries<K>) {
-                if (size >= K::kShortestUtf8) {
+                if (size >= kVectorKernelShortest) {
                     return K::utf16Count(p, size);
                 }
             }
@@ -99,7 +99,7 @@ std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::s
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            if (size >= K::kShortestUtf8) {
+            if (size >= kVectorKernelShortest) {
                 return K::utf8ToUtf16(p, size, dst, capacity);
             }
         }
@@ -115,7 +115,7 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            if (count >= K::kShortestUtf16) {
+            if (count >= kVectorKernelShortest) {
                 return K::utf8Length(src, count, zeroFree);
             }
         }
@@ -136,7 +136,7 @@ std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            if (count >= K::kShortestUtf16) {
+            if (count >= kVectorKernelShortest) {
                 return K::utf16ToUtf8(src, count, first, capacity);
             }
         }

@@ -33,10 +33,10 @@ namespace vdi::utf {
 // takes.
 #define VDI_UTF_KERNELS(X) X(scalar) X(sse2) X(avx2) X(avx512)
 
-// Whether a kernel has entries of its own, for texts of at least its
-// kShortestUtf8 bytes or kShortestUtf16 units, which it converts in
-// registers to their end; shorter ones it takes with the
-// sequence-at-a-time loops over its Runs.
+// Whether a kernel has entries of its own, for texts of at least
+// kVectorKernelShortest bytes or units, which it converts in registers to
+// their end; shorter ones it takes with the sequence-at-a-time loops over
+// its Runs.
 template <typename K>
 inline constexpr bool kHasEntries = (K::kBuilt && K::kVector);
 

@@ -20,10 +20,8 @@
 
 namespace vdi::utf::avx2 {
 
-// Texts of fewer than 12 units of UTF-16 go the SSE2 way: the copy of the
-// last units that the kernel converts beside zeros costs most of them more
-// than it saves. Its UTF-8 entries take short texts in a path of their own.
-struct Kernel : VectorKernel<VDI_UTF_VECTOR_KERNELS != 0, 1, 12> {
+// Its entries take short texts in paths of their own.
+struct Kernel : VectorKernel<VDI_UTF_VECTOR_KERNELS != 0> {
     static constexpr char kTarget[] = VDI_AVX2_TARGET;
     VDI_UTF_VECTOR_KERNEL_ENTRIES
 };

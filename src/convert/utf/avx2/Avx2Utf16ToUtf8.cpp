@@ -592,6 +592,56 @@ struct TailLoop {
     }
 };
 
+// The longest text, in units, that convertShort takes, and the output
+// space its stores need; and the shortest of the others that the padded
+// copy takes, as the copy costs shorter ones more than it saves: they go a
+// code point at a time.
+constexpr std::size_t kShortText = 16;
+constexpr std::size_t kShortOutput = 56;
+constexpr std::size_t kPaddedShortest = 12;
+
+// A text of up to sixteen units without surrogates, as names and titles
+// are, in one register: loaded with zeros after it (a masked load of the
+// pairs of units it covers, the unit past an odd count cleared), encoded as
+// sixteen units of a group are, and the zeros' bytes, one a unit after the
+// text's, dropped. False, and nothing written, where it has surrogates.
+VDI_AVX2_INLINE bool convertShort(const char16_t* p, std::size_t count, unsigned char* out,
+                                  std::size_t& written) noexcept {
+    const auto n = static_cast<int>(count);
+    const __m256i pairs = _mm256_cmpgt_epi32(_mm256_set1_epi32((n + 1) / 2),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i kept =
+        _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(n)),
+                           _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m256i units =
+        _mm256_and_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(p), pairs), kept);
+    std::size_t bytes = 0;
+    if (allBelowU0800(units)) {
+        bytes = encodeTwoByte16(units, out);
+    } else if (hasSurrogates(units, units, units)) {
+        return false;
+    } else if (withoutTwoByte(units, units)) {
+        bytes = encodeOneOrThreeByte16(units, out);
+    } else {
+        bytes = encodeThreeByte8(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(units)), out);
+        bytes += encodeThreeByte8(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(units, 1)),
+                                  out + bytes);
+    }
+    written = bytes - (kShortText - count);
+    return true;
+}
+
+// A text a code point at a time, over Runs. Not inlined: in the entry, its
+// loops cost the groups their registers.
+VDI_AVX2 VDI_NOINLINE std::size_t convertBySequence(const char16_t* p, std::size_t count,
+                                                    unsigned char* dst,
+                                                    std::size_t capacity) noexcept {
+    unsigned char* out = dst;
+    return encodeUtf16<Kernel::Runs>(p, p + count, out, dst + capacity)
+               ? static_cast<std::size_t>(out - dst)
+               : 0;
+}
+
 }  // namespace
 
 VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
@@ -645,6 +695,15 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 
 VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                          std::size_t capacity) noexcept {
+    if (count <= kShortText && capacity >= kShortOutput) {
+        std::size_t written = 0;
+        if (convertShort(p, count, dst, written)) {
+            return written;
+        }
+    }
+    if (count < kPaddedShortest) {
+        return convertBySequence(p, count, dst, capacity);
+    }
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;

@@ -26,26 +26,20 @@ inline constexpr std::size_t kVectorKernelShortest = 1;
 
 // What a vector kernel's struct Kernel has beside its target: whether this
 // build has it, and the steps its sequence-at-a-time loops use, with which
-// it takes its shortest texts and finishes where a text has faults that its
-// registers do not take.
-template <bool built, std::size_t shortestUtf8 = kVectorKernelShortest,
-          std::size_t shortestUtf16 = kVectorKernelShortest>
+// it finishes where a text has faults that its registers do not take, and
+// where a text is too short for its registers to pay.
+template <bool built>
 struct VectorKernel {
     static constexpr bool kBuilt = built;
     static constexpr bool kVector = true;
-    // The shortest texts its entries take, in bytes of UTF-8 and in units
-    // of UTF-16; shorter ones go the way of Runs, where that is faster
-    // than its own way with a short text.
-    static constexpr std::size_t kShortestUtf8 = shortestUtf8;
-    static constexpr std::size_t kShortestUtf16 = shortestUtf16;
     using Runs = BaselineRuns;
 };
 
 }  // namespace vdi::utf
 
 // A vector kernel's entries, declared in its struct Kernel and defined in its
-// file for each direction; called only with at least kShortestUtf8 bytes
-// or kShortestUtf16 units. utf16Count is the counting pass of
+// file for each direction; called only with at least kVectorKernelShortest
+// bytes or units. utf16Count is the counting pass of
 // vector/Utf8Counting.h, which stops early where it sees the text
 // ill-formed.
 // utf8Length also says whether no unit before the last is zero.
