@@ -1,6 +1,7 @@
 // Our own converter, checked against the tables.
 #include "utf/Utf.h"
 
+#include "support/GuardedPages.h"
 #include "support/MixedText.h"
 #include "support/OwnConverter.h"
 #include "support/Text.h"
@@ -184,6 +185,60 @@ TEST_P(OwnConverter, CapacityFollowsHowContinuationBytesStandAgainstLeads) {
             vdi::utf::utf16Capacity(utf8.data(), utf8.size(), GetParam());
         EXPECT_EQ(capacity.exact, !counts) << shift;
         EXPECT_EQ(capacity.units, shift + 6000) << shift;
+    }
+}
+
+// No path reads a text or writes a result past either end: each text of
+// up to 100 bytes or units of each width and of faults is placed against
+// an inaccessible page, after it and then before it, and converted into a
+// result placed against one too, of its exact size and of the one-pass
+// room, whose space past the result the whole stores may use.
+TEST_P(OwnConverter, NoPathReadsOrWritesPastItsTextOrItsResult) {
+    const vdi::utf::Kernel kernel = GetParam();
+    vdi::test::GuardedPages input(4096);
+    vdi::test::GuardedPages output(4096);
+    const std::string pieces[] = {"a",
+                                  "\xC3\xA9",
+                                  "a\xE4\xB8\xAD",
+                                  "\xF0\x9F\x98\x80",
+                                  "\x80",
+                                  "\xE2\x82"
+                                  "a"};
+    for (const std::string& piece : pieces) {
+        std::string whole;
+        while (whole.size() < 100) {
+            whole += piece;
+        }
+        for (std::size_t length = 0; length <= 100; ++length) {
+            const std::string utf8 = whole.substr(0, length);
+            const std::u16string utf16 = ownToUtf16(utf8, vdi::utf::Kernel::scalar);
+            const std::string back = ownToUtf8(utf16, vdi::utf::Kernel::scalar);
+            for (const bool atEnd : {true, false}) {
+                const std::string where =
+                    hex(utf8) + (atEnd ? " before a guard" : " after a guard");
+                auto* bytes = reinterpret_cast<char*>(atEnd ? input.end() - length : input.begin());
+                std::copy(utf8.begin(), utf8.end(), bytes);
+                EXPECT_EQ(vdi::utf::utf16Length(bytes, length, kernel), utf16.size()) << where;
+                EXPECT_LE(vdi::utf::utf16Capacity(bytes, length, kernel).units, utf16.size())
+                    << where;
+                for (const std::size_t room : {utf16.size(), length + 256}) {
+                    auto* out = reinterpret_cast<char16_t*>(output.end()) - room;
+                    const std::size_t written =
+                        vdi::utf::utf8ToUtf16(bytes, length, out, room, kernel);
+                    EXPECT_TRUE(std::u16string(out, written) == utf16) << where;
+                }
+                auto* units = reinterpret_cast<char16_t*>(atEnd ? input.end() : input.begin()) -
+                              (atEnd ? utf16.size() : 0);
+                std::copy(utf16.begin(), utf16.end(), units);
+                EXPECT_EQ(vdi::utf::utf8Length(units, utf16.size(), kernel), back.size()) << where;
+                for (const std::size_t room : {back.size(), 3 * utf16.size() + 256}) {
+                    char* const out = reinterpret_cast<char*>(output.end()) - room;
+                    const std::size_t written =
+                        vdi::utf::utf16ToUtf8(units, utf16.size(), out, room, kernel);
+                    EXPECT_EQ(std::string(out, written), back) << where;
+                }
+            }
+        }
     }
 }
 

@@ -601,20 +601,22 @@ constexpr std::size_t kShortOutput = 56;
 constexpr std::size_t kPaddedShortest = 12;
 
 // A text of up to sixteen units without surrogates, as names and titles
-// are, in one register: loaded with zeros after it (a masked load of the
-// pairs of units it covers, the unit past an odd count cleared), encoded as
-// sixteen units of a group are, and the zeros' bytes, one a unit after the
-// text's, dropped. False, and nothing written, where it has surrogates.
+// are, in one register: loaded with zeros after it, encoded as sixteen
+// units of a group are, and the zeros' bytes, one a unit after the text's,
+// dropped. The load is masked to the text's whole pairs of units, none read
+// past it, and its last unit put in its lane apart (where the count is
+// even, over itself). False, and nothing written, where it has surrogates.
 VDI_AVX2_INLINE bool convertShort(const char16_t* p, std::size_t count, unsigned char* out,
                                   std::size_t& written) noexcept {
     const auto n = static_cast<int>(count);
-    const __m256i pairs = _mm256_cmpgt_epi32(_mm256_set1_epi32((n + 1) / 2),
-                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i kept =
-        _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(n)),
+    const __m256i pairs =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n / 2), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i lastLane =
+        _mm256_cmpeq_epi16(_mm256_set1_epi16(static_cast<short>(n - 1)),
                            _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
     const __m256i units =
-        _mm256_and_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(p), pairs), kept);
+        _mm256_blendv_epi8(_mm256_maskload_epi32(reinterpret_cast<const int*>(p), pairs),
+                           _mm256_set1_epi16(static_cast<short>(p[count - 1])), lastLane);
     std::size_t bytes = 0;
     if (allBelowU0800(units)) {
         bytes = encodeTwoByte16(units, out);
