@@ -6,13 +6,18 @@
 
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 using vdi::utf::Kernel;
 
-std::u16string toUtf16(const std::string& text, Kernel kernel) {
+std::u16string toUtf16(const std::string& input, Kernel kernel) {
+    // A copy of exactly the text, with nothing after it: a read past the
+    // text is a read past the allocation, which the sanitizer reports.
+    const std::vector<char> text(input.begin(), input.end());
     const std::size_t measured = vdi::utf::utf16Length(text.data(), text.size(), kernel);
     // One unit more than measured, to see that nothing is written there.
     std::u16string out(measured + 1, u'#');
@@ -57,14 +62,16 @@ std::u16string toUtf16(const std::string& text, Kernel kernel) {
     return out;
 }
 
-std::string toUtf8(const std::u16string& units, Kernel kernel) {
+std::string toUtf8(const std::u16string& input, Kernel kernel) {
+    const std::vector<char16_t> units(input.begin(), input.end());
     const std::size_t measured = vdi::utf::utf8Length(units.data(), units.size(), kernel);
     bool zeroFree = false;
     vdi::fuzz::require(
         vdi::utf::utf8Length(units.data(), units.size(), kernel, zeroFree) == measured,
         "measuring with the zero check gives the same length");
     vdi::fuzz::require(
-        !zeroFree || units.empty() || units.find(u'\0') >= units.size() - 1,
+        !zeroFree || units.empty() ||
+            std::find(units.begin(), units.end() - 1, u'\0') == units.end() - 1,
         "the measuring says no zero unit comes before the last only where none does");
     std::string out(measured + 1, '#');
     vdi::fuzz::require(
