@@ -22,7 +22,6 @@
 #if defined(VDI_AVX2)
 #include "utf/avx2/Avx2Bytes.h"
 #include "utf/avx2/Avx2DecodeTables.h"
-#include "utf/avx2/Avx2ShortCopy.h"
 #include "utf/vector/Surrogates.h"
 #include "utf/vector/Utf8Counting.h"
 
@@ -34,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace vdi::utf::avx2 {
 namespace {
@@ -442,6 +442,35 @@ struct Counter {
     }
     VDI_AVX2_INLINE static std::size_t sum(__m256i lanes) noexcept { return sumOfBytes(lanes); }
 };
+
+// Copies the n bytes at p (width to 2 * width of them) to out: the first
+// and the last `width`, two loads and two stores that overlap.
+template <std::size_t width>
+VDI_AVX2_INLINE void copyEnds(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
+    unsigned char first[width];
+    unsigned char last[width];
+    std::memcpy(first, p, width);
+    std::memcpy(last, p + n - width, width);
+    std::memcpy(out, first, width);
+    std::memcpy(out + n - width, last, width);
+}
+
+// Copies the n bytes at p (at most 48) to out, none read past p + n.
+VDI_AVX2_INLINE void copyShort(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
+    if (n >= 32) {
+        copyEnds<32>(p, n, out);
+    } else if (n >= 16) {
+        copyEnds<16>(p, n, out);
+    } else if (n >= 8) {
+        copyEnds<8>(p, n, out);
+    } else if (n >= 4) {
+        copyEnds<4>(p, n, out);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = p[i];
+        }
+    }
+}
 
 // What Utf8ToUtf16Steps.h takes of this kernel.
 struct Steps : steps::Defaults {
