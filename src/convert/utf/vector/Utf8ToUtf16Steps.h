@@ -278,7 +278,13 @@ VDI_KERNEL_INLINE void convertChunks(const unsigned char*& p, const unsigned cha
         if constexpr (S::kWellFormedPath) {
             fast = chunk.fourByteLeads() == 0;
         }
-        if (faults != 0 && convertFaultyChunk<S>(p, chunk, out)) {
+        if (faults == 0) {
+            const std::uint64_t starts = chunk.sequenceStarts();
+            p += S::decodeChunk(p, chunk, starts, chunk.fourByteLeads(),
+                                chunk::wellFormedBytes(p, starts, 0), out);
+            continue;
+        }
+        if (convertFaultyChunk<S>(p, chunk, out)) {
             continue;
         }
         const std::uint64_t starts = chunk.sequenceStarts();
