@@ -593,12 +593,11 @@ struct TailLoop {
 };
 
 // The longest text, in units, that convertShort takes, and the output
-// space its stores need; and the shortest of the others that the padded
-// copy takes, as the copy costs shorter ones more than it saves: they go a
-// code point at a time.
+// space its stores need. Those it does not take go a code point at a time,
+// which costs them less than the padded copy (emoji after a byte order
+// mark, 15 units: 29 ns against 40).
 constexpr std::size_t kShortText = 16;
 constexpr std::size_t kShortOutput = 56;
-constexpr std::size_t kPaddedShortest = 12;
 
 // A text of up to sixteen units without surrogates, as names and titles
 // are, in one register: loaded with zeros after it, encoded as sixteen
@@ -732,13 +731,11 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 
 VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                          std::size_t capacity) noexcept {
-    if (count <= kShortText && capacity >= kShortOutput) {
+    if (count <= kShortText) {
         std::size_t written = 0;
-        if (convertShort(p, count, dst, written)) {
+        if (capacity >= kShortOutput && convertShort(p, count, dst, written)) {
             return written;
         }
-    }
-    if (count < kPaddedShortest) {
         return convertBySequence(p, count, dst, capacity);
     }
     const char16_t* const end = p + count;
