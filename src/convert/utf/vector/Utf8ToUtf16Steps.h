@@ -278,6 +278,8 @@ VDI_KERNEL_INLINE void convertChunks(const unsigned char*& p, const unsigned cha
         if constexpr (S::kWellFormedPath) {
             fast = chunk.fourByteLeads() == 0;
         }
+        // Without faults, on a path of its own: sharing its decoding with
+        // the steps over faults cost AVX2 registers in the loop.
         if (faults == 0) {
             const std::uint64_t starts = chunk.sequenceStarts();
             p += S::decodeChunk(p, chunk, starts, chunk.fourByteLeads(),
@@ -287,6 +289,8 @@ VDI_KERNEL_INLINE void convertChunks(const unsigned char*& p, const unsigned cha
         if (convertFaultyChunk<S>(p, chunk, out)) {
             continue;
         }
+        // Faults beside four-byte sequences: the well-formed bytes before
+        // the first, then a sequence at a time past the last.
         const std::uint64_t starts = chunk.sequenceStarts();
         const unsigned char* const chunkStart = p;
         p += S::decodeChunk(p, chunk, starts, chunk.fourByteLeads(),
