@@ -237,28 +237,34 @@ VDI_AVX2_INLINE std::size_t decodeWindowAt(const unsigned char* p, std::uint64_t
 }
 
 // Sixteen bytes as 16-bit lanes.
-VDI_AVX2_INLINE __m256i widened(const unsigned char* p) noexcept {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+VDI_AVX2_INLINE __m256i widened(__m128i bytes) noexcept {
+    return _mm256_cvtepu8_epi16(bytes);
 }
 
-// Decodes sixteen bytes without four-byte sequences. Each byte becomes the
-// code unit its sequence would have if it were the lead; the units of leads
-// and ASCII bytes are kept (bit i of `keep`: byte i is one). A sequence may
-// run two bytes past the sixteen. Writes up to sixteen units and returns
-// how many count.
+// Sixteen bytes from p.
+VDI_AVX2_INLINE __m128i bytesAt(const unsigned char* p) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Decodes sixteen bytes without four-byte sequences, given with the
+// sixteen from the next byte and from the one after it (`next`, `after`).
+// Each byte becomes the code unit its sequence would have if it were the
+// lead; the units of leads and ASCII bytes are kept (bit i of `keep`: byte
+// i is one). A sequence may run two bytes past the sixteen. Writes up to
+// sixteen units and returns how many count.
 // Where `replacing`, the units of the bytes in `replaced` are U+FFFD.
 template <bool replacing = false>
-VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t* out,
-                                        unsigned replaced = 0) noexcept {
-    const __m256i lead = widened(p);
+VDI_AVX2_INLINE std::size_t decodeBlock(__m128i bytes, __m128i next, __m128i after, unsigned keep,
+                                        char16_t* out, unsigned replaced = 0) noexcept {
+    const __m256i lead = widened(bytes);
     const __m256i payload = _mm256_set1_epi16(0x3F);
-    const __m256i second = _mm256_and_si256(widened(p + 1), payload);
+    const __m256i second = _mm256_and_si256(widened(next), payload);
     const __m256i two = _mm256_or_si256(
         _mm256_slli_epi16(_mm256_and_si256(lead, _mm256_set1_epi16(0x1F)), 6), second);
     // A lead's four low bits shift to the top; the 16-bit lane drops the rest.
     const __m256i three =
         _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(lead, 12), _mm256_slli_epi16(second, 6)),
-                        _mm256_and_si256(widened(p + 2), payload));
+                        _mm256_and_si256(widened(after), payload));
     __m256i units = _mm256_blendv_epi8(
         _mm256_blendv_epi8(lead, two, _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xBF))), three,
         _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xDF)));
@@ -283,6 +289,13 @@ VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, c
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(kept));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first), _mm256_extracti128_si256(kept, 1));
     return static_cast<std::size_t>(bitCount32(keep));
+}
+
+// The same, of the sixteen bytes at p (and the two after them).
+template <bool replacing = false>
+VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t* out,
+                                        unsigned replaced = 0) noexcept {
+    return decodeBlock<replacing>(bytesAt(p), bytesAt(p + 1), bytesAt(p + 2), keep, out, replaced);
 }
 
 // Decodes the chunk's sequences that start before `limit`, where each of
@@ -472,6 +485,45 @@ VDI_AVX2_INLINE void copyShort(const unsigned char* p, std::size_t n, unsigned c
     }
 }
 
+// The n bytes at p (at most 64) as a chunk, zeros after them, none read
+// past p + n: the whole words of four bytes by masked loads, the bytes of
+// the last word begun put in its lane apart. Built in registers: a chunk
+// loaded from a copy would wait for the copy's narrower stores, which
+// cannot be forwarded to it.
+VDI_AVX2_INLINE Chunk loadShort(const unsigned char* p, std::size_t n) noexcept {
+    const auto words = static_cast<int>(n / 4);
+    const std::size_t tail = n % 4;
+    std::uint32_t last = 0;
+    if (tail != 0) {
+        if (n >= 4) {
+            std::uint32_t end;
+            std::memcpy(&end, p + n - 4, 4);
+            last = end >> (8 * (4 - tail));
+        } else {
+            last = p[0];
+            if (n > 1) {
+                last |= std::uint32_t{p[1]} << 8;
+            }
+            if (n > 2) {
+                last |= std::uint32_t{p[2]} << 16;
+            }
+        }
+    }
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i count = _mm256_set1_epi32(words);
+    const __m256i word = _mm256_set1_epi32(static_cast<int>(last));
+    const auto* words32 = reinterpret_cast<const int*>(p);
+    __m256i low = _mm256_maskload_epi32(words32, _mm256_cmpgt_epi32(count, lanes));
+    low = _mm256_blendv_epi8(low, word, _mm256_cmpeq_epi32(count, lanes));
+    __m256i high = _mm256_setzero_si256();
+    if (n > 32) {
+        const __m256i highCount = _mm256_sub_epi32(count, _mm256_set1_epi32(8));
+        high = _mm256_maskload_epi32(words32 + 8, _mm256_cmpgt_epi32(highCount, lanes));
+        high = _mm256_blendv_epi8(high, word, _mm256_cmpeq_epi32(highCount, lanes));
+    }
+    return {low, high};
+}
+
 // What Utf8ToUtf16Steps.h takes of this kernel.
 struct Steps : steps::Defaults {
     using Chunk = avx2::Chunk;
@@ -480,11 +532,12 @@ struct Steps : steps::Defaults {
     // sixteen units past what it decodes, a unit a byte at most.
     static constexpr std::size_t kReadPast = 2;
     static constexpr std::size_t kOutputSpace = kChunk + 16;
-    // Texts of up to 48 bytes, as names and titles are, copied into a chunk
-    // of zeros on the stack, validated at once (a sequence the text's end
+    // Texts of up to 48 bytes, as names and titles are, loaded as a chunk
+    // with zeros after them, validated at once (a sequence the text's end
     // cuts meets a zero, a fault) and decoded as the chunks are: a block of
-    // sixteen bytes at a time, or with four-byte sequences a window at a
-    // time, where the zeros after the text become units that are dropped.
+    // sixteen bytes at a time from the registers, or with four-byte
+    // sequences a window at a time from a padded copy, where the zeros
+    // after the text become units that are dropped.
     // Texts with faults go a sequence at a time below 24 bytes, where the
     // padded copy of the chunks costs more than it saves, and over it from
     // there.
@@ -494,11 +547,7 @@ struct Steps : steps::Defaults {
     VDI_AVX2_INLINE static bool convertShort(const unsigned char* p, std::size_t size,
                                              char16_t* dst, std::size_t capacity,
                                              std::size_t& written) noexcept {
-        alignas(32) unsigned char bytes[kChunk];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
-        copyShort(p, size, bytes);
-        const Chunk chunk = Chunk::load(bytes);
+        const Chunk chunk = loadShort(p, size);
         if (faultBits(chunk) != 0) {
             return false;
         }
@@ -507,24 +556,36 @@ struct Steps : steps::Defaults {
         if (fours != 0) {
             // The windows go on while one starts at most at the text's end,
             // so that they take it all and the window of zeros after it; a
-            // window writes up to eight units, past its own.
+            // window writes up to eight units, past its own. They read the
+            // text from a padded copy.
             if (capacity < size + 32) {
                 return false;
             }
+            alignas(32) unsigned char bytes[kChunk];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
+            copyShort(p, size, bytes);
             char16_t* out = dst;
             const std::size_t decoded = avx2::decodeChunk(bytes, starts, fours, size + 12, out);
             written = static_cast<std::size_t>(out - dst) - (decoded - size);
             return true;
         }
-        // A block's stores write sixteen units, whatever it decodes.
+        // A block's stores write sixteen units, whatever it decodes. The
+        // blocks take their bytes from the chunk's registers.
         if (capacity < size + 16) {
             return false;
         }
         const std::uint64_t keep = starts & lowBits(size);
+        const __m128i quarters[] = {
+            _mm256_castsi256_si128(chunk.low), _mm256_extracti128_si256(chunk.low, 1),
+            _mm256_castsi256_si128(chunk.high), _mm256_extracti128_si256(chunk.high, 1)};
         written = 0;
-        for (std::size_t offset = 0; offset < size; offset += 16) {
-            written += decodeBlock(bytes + offset, static_cast<unsigned>(keep >> offset) & 0xFFFF,
-                                   dst + written);
+        for (std::size_t block = 0; block * 16 < size; ++block) {
+            const __m128i bytes = quarters[block];
+            const __m128i next = quarters[block + 1];
+            written +=
+                decodeBlock(bytes, _mm_alignr_epi8(next, bytes, 1), _mm_alignr_epi8(next, bytes, 2),
+                            static_cast<unsigned>(keep >> (block * 16)) & 0xFFFF, dst + written);
         }
         return true;
     }
