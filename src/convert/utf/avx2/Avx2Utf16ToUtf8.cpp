@@ -27,7 +27,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace vdi::utf::avx2 {
 namespace {
@@ -742,7 +744,31 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
     convertGroups(p, end, out, outEnd);
-    // The last units: more than kLongest are left only where the result has
+    // The last units sixteen at a time as short texts go, while they have
+    // no surrogates, through a buffer where the result's space is short:
+    // the padded copy's loads would wait for its stores.
+    while (p != end) {
+        const auto n = std::min(static_cast<std::size_t>(end - p), kShortText);
+        const auto space = static_cast<std::size_t>(outEnd - out);
+        std::size_t written = 0;
+        if (space >= kShortOutput) {
+            if (!convertShort(p, n, out, written)) {
+                break;
+            }
+        } else {
+            unsigned char buffer[kShortOutput];
+            if (!convertShort(p, n, buffer, written)) {
+                break;
+            }
+            if (written > space) {
+                return 0;
+            }
+            std::memcpy(out, buffer, written);
+        }
+        p += n;
+        out += written;
+    }
+    // What is left: more than kLongest units only where the result has
     // fewer bytes left than there are units.
     return tail::convertPadded<TailShape>(p, end, out, outEnd, TailLoop{})
                ? static_cast<std::size_t>(out - dst)

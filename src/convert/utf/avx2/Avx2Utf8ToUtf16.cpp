@@ -468,7 +468,7 @@ VDI_AVX2_INLINE void copyEnds(const unsigned char* p, std::size_t n, unsigned ch
     std::memcpy(out + n - width, last, width);
 }
 
-// Copies the n bytes at p (at most 48) to out, none read past p + n.
+// Copies the n bytes at p (at most 64) to out, none read past p + n.
 VDI_AVX2_INLINE void copyShort(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
     if (n >= 32) {
         copyEnds<32>(p, n, out);
@@ -532,7 +532,7 @@ struct Steps : steps::Defaults {
     // sixteen units past what it decodes, a unit a byte at most.
     static constexpr std::size_t kReadPast = 2;
     static constexpr std::size_t kOutputSpace = kChunk + 16;
-    // Texts of up to 48 bytes, as names and titles are, loaded as a chunk
+    // Texts of up to a chunk, as names and titles are, loaded as a chunk
     // with zeros after them, validated at once (a sequence the text's end
     // cuts meets a zero, a fault) and decoded as the chunks are: a block of
     // sixteen bytes at a time from the registers, or with four-byte
@@ -541,44 +541,71 @@ struct Steps : steps::Defaults {
     // Texts with faults go a sequence at a time below 24 bytes, where the
     // padded copy of the chunks costs more than it saves, and over it from
     // there.
-    static constexpr std::size_t kShortText = 48;
+    static constexpr std::size_t kShortText = kChunk;
+    static constexpr std::size_t kShortSpace = 32;
     static constexpr std::size_t kPaddedShortest = 24;
 
     VDI_AVX2_INLINE static bool convertShort(const unsigned char* p, std::size_t size,
                                              char16_t* dst, std::size_t capacity,
                                              std::size_t& written) noexcept {
-        const Chunk chunk = loadShort(p, size);
-        if (faultBits(chunk) != 0) {
-            return false;
-        }
-        const std::uint64_t starts = chunk.sequenceStarts();
-        const std::uint64_t fours = chunk.fourByteLeads();
-        if (fours != 0) {
-            // The windows go on while one starts at most at the text's end,
-            // so that they take it all and the window of zeros after it; a
-            // window writes up to eight units, past its own. They read the
-            // text from a padded copy.
-            if (capacity < size + 32) {
-                return false;
-            }
-            alignas(32) unsigned char bytes[kChunk];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
-            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
-            copyShort(p, size, bytes);
-            char16_t* out = dst;
-            const std::size_t decoded = avx2::decodeChunk(bytes, starts, fours, size + 12, out);
-            written = static_cast<std::size_t>(out - dst) - (decoded - size);
-            return true;
-        }
-        // A block's stores write sixteen units, whatever it decodes. The
-        // blocks take their bytes from the chunk's registers.
         if (capacity < size + 16) {
             return false;
         }
+        const Chunk chunk = loadShort(p, size);
+        const __m128i quarters[] = {_mm256_castsi256_si128(chunk.low),
+                                    _mm256_extracti128_si256(chunk.low, 1),
+                                    _mm256_castsi256_si128(chunk.high),
+                                    _mm256_extracti128_si256(chunk.high, 1), _mm_setzero_si128()};
+        if (chunk.isAscii()) {
+            // As the last bytes of a longer text often are.
+            for (std::size_t block = 0; block * 16 < size; ++block) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + block * 16),
+                                    _mm256_cvtepu8_epi16(quarters[block]));
+            }
+            written = size;
+            return true;
+        }
+        const std::uint64_t fours = chunk.fourByteLeads();
+        // A window writes up to eight units past its own.
+        if (fours != 0 && capacity < size + kShortSpace) {
+            return false;
+        }
+        // A sequence the text's end cuts meets the zero after it, but for a
+        // text of a whole chunk, where it is found apart.
+        if (faultBits(chunk) != 0 || (size == kChunk && chunk::cutSequenceBytes(p + size) != 0)) {
+            return false;
+        }
+        const std::uint64_t starts = chunk.sequenceStarts();
+        if (fours != 0) {
+            // The windows read the text from a padded copy. They go on while
+            // one starts at most at the text's end, so that they take it all
+            // and the window of zeros after it, or to the chunk's last
+            // window; the bytes they leave then go again, as a text of their
+            // own (the masks moved to them, zeros' starts after).
+            std::uint64_t startsLeft = starts;
+            std::uint64_t foursLeft = fours;
+            std::size_t done = 0;
+            char16_t* out = dst;
+            for (;;) {
+                const std::size_t left = size - done;
+                alignas(32) unsigned char bytes[kChunk];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
+                _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
+                copyShort(p + done, left, bytes);
+                const std::size_t decoded = avx2::decodeChunk(bytes, startsLeft, foursLeft,
+                                                              std::min(left + 12, kChunk), out);
+                if (decoded >= left) {
+                    written = static_cast<std::size_t>(out - dst) - (decoded - left);
+                    return true;
+                }
+                done += decoded;
+                startsLeft = startsLeft >> decoded | ~(~std::uint64_t{0} >> decoded);
+                foursLeft >>= decoded;
+            }
+        }
+        // The blocks take their bytes from the chunk's registers; a block's
+        // stores write sixteen units, whatever it decodes.
         const std::uint64_t keep = starts & lowBits(size);
-        const __m128i quarters[] = {
-            _mm256_castsi256_si128(chunk.low), _mm256_extracti128_si256(chunk.low, 1),
-            _mm256_castsi256_si128(chunk.high), _mm256_extracti128_si256(chunk.high, 1)};
         written = 0;
         for (std::size_t block = 0; block * 16 < size; ++block) {
             const __m128i bytes = quarters[block];
