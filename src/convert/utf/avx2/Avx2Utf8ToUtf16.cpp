@@ -542,6 +542,7 @@ struct Steps : steps::Defaults {
     // padded copy of the chunks costs more than it saves, and over it from
     // there.
     static constexpr std::size_t kShortText = kChunk;
+    // The units past a short text's that the windows' stores may write.
     static constexpr std::size_t kShortSpace = 32;
     static constexpr std::size_t kPaddedShortest = 24;
 

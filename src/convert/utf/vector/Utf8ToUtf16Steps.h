@@ -42,12 +42,9 @@
 //                         none), and kPaddedShortest, the shortest of those
 //                         it leaves that the padded copy takes (shorter ones
 //                         go a sequence at a time)
-//   kShortSpace           the units past a short text's that its stores
-//                         may write
 //   convertShort(p, size, dst, capacity, written)
 //                         converts a text of at most kShortText bytes where
-//                         it can; false, and nothing written, where not.
-//                         Also takes the last bytes of a longer text
+//                         it can; false, and nothing written, where not
 //   faults<converting>(p, chunk)
 //                         bit i: a fault shows at byte i of the chunk at p,
 //                         judged as starting at a sequence; for the
@@ -81,7 +78,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #if !defined(VDI_KERNEL) || !defined(VDI_KERNEL_INLINE)
 #error "a kernel's file defines VDI_KERNEL and VDI_KERNEL_INLINE before it includes this header"
@@ -341,29 +337,6 @@ VDI_KERNEL_INLINE std::size_t utf8ToUtf16(const unsigned char* p, std::size_t si
     convertChunks<S>(p, end, out, outEnd);
     if constexpr (S::kMaskedLastChunks) {
         S::convertLastChunks(p, end, out, outEnd);
-    }
-    if constexpr (S::kShortText != 0) {
-        // The last bytes of a longer text as a short one, where the path
-        // takes them; through a buffer where the result's space is short.
-        const auto rest = static_cast<std::size_t>(end - p);
-        if (size > S::kShortText && rest != 0 && rest <= S::kShortText) {
-            const auto space = static_cast<std::size_t>(outEnd - out);
-            std::size_t written = 0;
-            if (space >= rest + S::kShortSpace) {
-                if (S::convertShort(p, rest, out, space, written)) {
-                    return static_cast<std::size_t>(out - dst) + written;
-                }
-            } else {
-                char16_t buffer[S::kShortText + S::kShortSpace];
-                if (S::convertShort(p, rest, buffer, std::size(buffer), written)) {
-                    if (written > space) {
-                        return 0;
-                    }
-                    std::copy(buffer, buffer + written, out);
-                    return static_cast<std::size_t>(out - dst) + written;
-                }
-            }
-        }
     }
     // What is left (faults, or output space running short): more than
     // kLongest bytes only where the result has room for fewer units than a
