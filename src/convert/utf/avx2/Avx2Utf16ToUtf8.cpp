@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace vdi::utf::avx2 {
 namespace {
@@ -745,25 +744,13 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
     unsigned char* const outEnd = dst + capacity;
     convertGroups(p, end, out, outEnd);
     // The last units sixteen at a time as short texts go, while they have
-    // no surrogates, through a buffer where the result's space is short:
-    // the padded copy's loads would wait for its stores.
-    while (p != end) {
+    // no surrogates and the result has room for the path's stores: the
+    // padded copy's loads would wait for its stores.
+    while (p != end && static_cast<std::size_t>(outEnd - out) >= kShortOutput) {
         const auto n = std::min(static_cast<std::size_t>(end - p), kShortText);
-        const auto space = static_cast<std::size_t>(outEnd - out);
         std::size_t written = 0;
-        if (space >= kShortOutput) {
-            if (!convertShort(p, n, out, written)) {
-                break;
-            }
-        } else {
-            unsigned char buffer[kShortOutput];
-            if (!convertShort(p, n, buffer, written)) {
-                break;
-            }
-            if (written > space) {
-                return 0;
-            }
-            std::memcpy(out, buffer, written);
+        if (!convertShort(p, n, out, written)) {
+            break;
         }
         p += n;
         out += written;

@@ -553,19 +553,6 @@ struct Steps : steps::Defaults {
             return false;
         }
         const Chunk chunk = loadShort(p, size);
-        const __m128i quarters[] = {_mm256_castsi256_si128(chunk.low),
-                                    _mm256_extracti128_si256(chunk.low, 1),
-                                    _mm256_castsi256_si128(chunk.high),
-                                    _mm256_extracti128_si256(chunk.high, 1), _mm_setzero_si128()};
-        if (chunk.isAscii()) {
-            // As the last bytes of a longer text often are.
-            for (std::size_t block = 0; block * 16 < size; ++block) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + block * 16),
-                                    _mm256_cvtepu8_epi16(quarters[block]));
-            }
-            written = size;
-            return true;
-        }
         const std::uint64_t fours = chunk.fourByteLeads();
         // A window writes up to eight units past its own.
         if (fours != 0 && capacity < size + kShortSpace) {
@@ -607,6 +594,10 @@ struct Steps : steps::Defaults {
         // The blocks take their bytes from the chunk's registers; a block's
         // stores write sixteen units, whatever it decodes.
         const std::uint64_t keep = starts & lowBits(size);
+        const __m128i quarters[] = {_mm256_castsi256_si128(chunk.low),
+                                    _mm256_extracti128_si256(chunk.low, 1),
+                                    _mm256_castsi256_si128(chunk.high),
+                                    _mm256_extracti128_si256(chunk.high, 1), _mm_setzero_si128()};
         written = 0;
         for (std::size_t block = 0; block * 16 < size; ++block) {
             const __m128i bytes = quarters[block];
