@@ -97,6 +97,34 @@ TEST_P(OwnConverter, ShortTextsWithOneOtherCharacterAnywhere) {
     }
 }
 
+// Surrogates in every arrangement, at every place of texts up to 48 units
+// among pairs, ASCII and CJK: whole pairs, lone halves, a high half before
+// a pair or at the end, halves the wrong way round. Short texts convert in
+// one register and the last units of longer ones sixteen at a time, so a
+// pair falls across every place of such a step, its ends included.
+TEST_P(OwnConverter, SurrogatesInEveryArrangementAnywhereInShortTexts) {
+    const std::u16string backgrounds[] = {u"\U0001F600\U0001F680", u"ab", u"\u4E2D\u00E9"};
+    const std::u16string pieces[] = {u"\U0010FFFF",       u"\xD800",       u"\xDFFF",
+                                     u"\xDBFF\U00010000", u"\xDC00\xD800", u"\xD83D\xD83D\xDE00"};
+    for (const std::u16string& background : backgrounds) {
+        std::u16string filler;
+        while (filler.size() < 48) {
+            filler += background;
+        }
+        for (std::size_t length = 1; length <= 48; ++length) {
+            for (const std::u16string& piece : pieces) {
+                for (std::size_t at = 0; at + piece.size() <= length; ++at) {
+                    std::u16string utf16 = filler.substr(0, length);  // may cut a pair
+                    utf16.replace(at, piece.size(), piece);
+                    ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())),
+                              hex(ownToUtf8(utf16, vdi::utf::Kernel::scalar)))
+                        << hex(utf16);
+                }
+            }
+        }
+    }
+}
+
 // Texts long enough for every counter a kernel keeps in its lanes to pass
 // its limits, in each width.
 TEST_P(OwnConverter, LongTextsOfEachWidthMeasureAndConvertWhole) {

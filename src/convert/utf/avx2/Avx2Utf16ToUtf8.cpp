@@ -101,11 +101,16 @@ VDI_AVX2_INLINE std::size_t encodeTwoByte16(__m256i units, unsigned char* out) n
     return packHalves(lanes, tables::kTwoBytePacks, keys & 0xFF, keys >> 16 & 0xFF, out);
 }
 
-// Eight units without surrogates, one a 32-bit lane: each unit's one to
-// three bytes are computed at their place in its lane, and each 128-bit
-// half of the lanes packs the bytes it takes with its own table entry
-// (see packHalves).
-VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) noexcept {
+// Eight units without surrogates, one a 32-bit lane, each unit's one to
+// three bytes computed at their place in its lane; `wide` marks the lanes
+// of more than one byte, `three` those of three.
+struct UnitBytes {
+    __m256i lanes;
+    __m256i wide;
+    __m256i three;
+};
+
+VDI_AVX2_INLINE UnitBytes unitBytes(__m256i units) noexcept {
     const __m256i trail = _mm256_set1_epi32(0x80);
     const __m256i payload = _mm256_set1_epi32(0x3F);
     const __m256i last = _mm256_or_si256(_mm256_and_si256(units, payload), trail);
@@ -119,12 +124,21 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
                         _mm256_or_si256(_mm256_slli_epi32(middle, 8), _mm256_slli_epi32(last, 16)));
     const __m256i aboveAscii = _mm256_cmpgt_epi32(units, _mm256_set1_epi32(0x7F));
     const __m256i above800 = _mm256_cmpgt_epi32(units, _mm256_set1_epi32(0x7FF));
-    const __m256i lanes =
-        _mm256_blendv_epi8(_mm256_blendv_epi8(units, two, aboveAscii), three, above800);
-    const auto ascii = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(aboveAscii)));
-    const auto fromU800 = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above800)));
-    return packHalves(lanes, tables::kThreeBytePacks, (ascii & 0xF) | (fromU800 & 0xF) << 4,
-                      ascii >> 4 | (fromU800 >> 4) << 4, out);
+    return {_mm256_blendv_epi8(_mm256_blendv_epi8(units, two, aboveAscii), three, above800),
+            aboveAscii, above800};
+}
+
+// Packs the bytes of eight lanes, each 128-bit half with its own table
+// entry (see packHalves).
+VDI_AVX2_INLINE std::size_t packUnitBytes(const UnitBytes& bytes, unsigned char* out) noexcept {
+    const auto wide = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(bytes.wide)));
+    const auto three = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(bytes.three)));
+    return packHalves(bytes.lanes, tables::kThreeBytePacks, (wide & 0xF) | (three & 0xF) << 4,
+                      wide >> 4 | (three >> 4) << 4, out);
+}
+
+VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) noexcept {
+    return packUnitBytes(unitBytes(units), out);
 }
 
 // Sixteen units without surrogates, each below U+0080 or from U+0800 up.
@@ -395,6 +409,49 @@ VDI_AVX2_INLINE __m128i eightUnits(__m256i first, __m256i second, int k) noexcep
     return (k & 1) == 0 ? _mm256_castsi256_si128(units) : _mm256_extracti128_si256(units, 1);
 }
 
+// Sixteen units with surrogates among them; `next` and `previous` are the
+// same moved on and back by one unit, zeros where they run out. Each unit
+// keeps its 32-bit lane: a surrogate pair's four bytes are split between
+// its halves, two each, the high half's from its own bits alone (with v its
+// ten bits plus 0x40, the code point is v << 10 plus the low half's ten)
+// and the low half's from its bits and the high half's last two. Lone
+// surrogates are U+FFFD.
+VDI_AVX2_INLINE std::size_t encodeWithPairs16(__m256i units, __m256i next, __m256i previous,
+                                              unsigned char* out) noexcept {
+    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xFC00));
+    const __m256i high = _mm256_set1_epi16(static_cast<short>(0xD800));
+    const __m256i low = _mm256_set1_epi16(static_cast<short>(0xDC00));
+    const __m256i starts = pairStarts(units, next);
+    const __m256i ends =
+        _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, shape), low),
+                         _mm256_cmpeq_epi16(_mm256_and_si256(previous, shape), high));
+    const __m256i halves = _mm256_or_si256(starts, ends);
+    const __m256i v = _mm256_add_epi16(_mm256_and_si256(units, _mm256_set1_epi16(0x3FF)),
+                                       _mm256_set1_epi16(0x40));
+    // [F0 | v >> 8, 80 | v >> 2 & 3F] and [80 | high << 4 & 30 | low >> 6 & F, 80 | low & 3F].
+    const __m256i highBytes = _mm256_or_si256(
+        _mm256_or_si256(_mm256_srli_epi16(v, 8),
+                        _mm256_and_si256(_mm256_slli_epi16(v, 6), _mm256_set1_epi16(0x3F00))),
+        _mm256_set1_epi16(static_cast<short>(0x80F0)));
+    const __m256i lowBytes = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(previous, 4), _mm256_set1_epi16(0x30)),
+                        _mm256_and_si256(_mm256_srli_epi16(units, 6), _mm256_set1_epi16(0xF))),
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(units, 8), _mm256_set1_epi16(0x3F00)),
+                        _mm256_set1_epi16(static_cast<short>(0x8080))));
+    const __m256i halfBytes = _mm256_blendv_epi8(lowBytes, highBytes, starts);
+    const __m256i replaced = lonesReplaced(units);
+    std::size_t bytes = 0;
+    for (int k = 0; k < 2; ++k) {
+        UnitBytes lanes = unitBytes(_mm256_cvtepu16_epi32(eightUnits(replaced, replaced, k)));
+        const __m256i inPair = _mm256_cvtepi16_epi32(eightUnits(halves, halves, k));
+        lanes.lanes = _mm256_blendv_epi8(
+            lanes.lanes, _mm256_cvtepu16_epi32(eightUnits(halfBytes, halfBytes, k)), inPair);
+        lanes.three = _mm256_andnot_si256(inPair, lanes.three);
+        bytes += packUnitBytes(lanes, out + bytes);
+    }
+    return bytes;
+}
+
 // What sixteen units take less than three bytes each: -1 a unit below
 // U+0800, -1 more below U+0080.
 VDI_AVX2_INLINE __m256i belowThreeBytes(__m256i units) noexcept {
@@ -594,34 +651,44 @@ struct TailLoop {
 };
 
 // The longest text, in units, that convertShort takes, and the output
-// space its stores need. Those it does not take go a code point at a time,
-// which costs them less than the padded copy (emoji after a byte order
-// mark, 15 units: 29 ns against 40).
+// space its stores need.
 constexpr std::size_t kShortText = 16;
 constexpr std::size_t kShortOutput = 56;
 
-// A text of up to sixteen units without surrogates, as names and titles
-// are, in one register: loaded with zeros after it, encoded as sixteen
-// units of a group are, and the zeros' bytes, one a unit after the text's,
-// dropped. The load is masked to the text's whole pairs of units, none read
-// past it, and its last unit put in its lane apart (where the count is
-// even, over itself). False, and nothing written, where it has surrogates.
-VDI_AVX2_INLINE bool convertShort(const char16_t* p, std::size_t count, unsigned char* out,
-                                  std::size_t& written) noexcept {
+// A text of up to sixteen units, as names and titles are, in one register:
+// loaded with zeros after it, encoded as sixteen units of a group are (or,
+// with surrogates, by encodeWithPairs16), and the zeros' bytes, one a unit
+// after the text's, dropped. The load is masked to the text's whole pairs
+// of units, none read past it, and its last unit put in its lane apart
+// (where the count is even, over itself). Returns the bytes written.
+// Where more text follows, a last unit that is a pair's high half is left
+// for the next step, and `count` says one unit fewer: the unit after it is
+// not in the register.
+VDI_AVX2_INLINE std::size_t convertShort(const char16_t* p, std::size_t& count, unsigned char* out,
+                                         bool more) noexcept {
     const auto n = static_cast<int>(count);
     const __m256i pairs =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n / 2), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i lastLane =
         _mm256_cmpeq_epi16(_mm256_set1_epi16(static_cast<short>(n - 1)),
                            _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-    const __m256i units =
+    __m256i units =
         _mm256_blendv_epi8(_mm256_maskload_epi32(reinterpret_cast<const int*>(p), pairs),
                            _mm256_set1_epi16(static_cast<short>(p[count - 1])), lastLane);
     std::size_t bytes = 0;
     if (allBelowU0800(units)) {
         bytes = encodeTwoByte16(units, out);
-    } else if (hasSurrogates(units, units, units)) {
-        return false;
+    } else if (VDI_UNLIKELY(hasSurrogates(units, units, units))) {
+        if (more && isHighSurrogate(p[count - 1])) {
+            units = _mm256_andnot_si256(lastLane, units);
+            --count;
+        }
+        // The units one on and one back, across the halves.
+        const __m256i next =
+            _mm256_alignr_epi8(_mm256_permute2x128_si256(units, units, 0x81), units, 2);
+        const __m256i previous =
+            _mm256_alignr_epi8(units, _mm256_permute2x128_si256(units, units, 0x08), 14);
+        bytes = encodeWithPairs16(units, next, previous, out);
     } else if (withoutTwoByte(units, units)) {
         bytes = encodeOneOrThreeByte16(units, out);
     } else {
@@ -629,8 +696,7 @@ VDI_AVX2_INLINE bool convertShort(const char16_t* p, std::size_t count, unsigned
         bytes += encodeThreeByte8(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(units, 1)),
                                   out + bytes);
     }
-    written = bytes - (kShortText - count);
-    return true;
+    return bytes - (kShortText - count);
 }
 
 // A text a code point at a time, over Runs. Not inlined: in the entry, its
@@ -733,27 +799,21 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                          std::size_t capacity) noexcept {
     if (count <= kShortText) {
-        std::size_t written = 0;
-        if (capacity >= kShortOutput && convertShort(p, count, dst, written)) {
-            return written;
-        }
-        return convertBySequence(p, count, dst, capacity);
+        return capacity >= kShortOutput ? convertShort(p, count, dst, false)
+                                        : convertBySequence(p, count, dst, capacity);
     }
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
     convertGroups(p, end, out, outEnd);
-    // The last units sixteen at a time as short texts go, while they have
-    // no surrogates and the result has room for the path's stores: the
-    // padded copy's loads would wait for its stores.
+    // The last units sixteen at a time as short texts go, while the result
+    // has room for the path's stores: the padded copy's loads would wait for
+    // its stores. A step that would end on a pair's high half ends before
+    // it, as the unit after the step is not in its register.
     while (p != end && static_cast<std::size_t>(outEnd - out) >= kShortOutput) {
-        const auto n = std::min(static_cast<std::size_t>(end - p), kShortText);
-        std::size_t written = 0;
-        if (!convertShort(p, n, out, written)) {
-            break;
-        }
+        std::size_t n = std::min(static_cast<std::size_t>(end - p), kShortText);
+        out += convertShort(p, n, out, p + n != end);
         p += n;
-        out += written;
     }
     // What is left: more than kLongest units only where the result has
     // fewer bytes left than there are units.
