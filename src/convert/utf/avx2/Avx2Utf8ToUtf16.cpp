@@ -559,8 +559,15 @@ struct Steps : steps::Defaults {
             return false;
         }
         // A sequence the text's end cuts meets the zero after it, but for a
-        // text of a whole chunk, where it is found apart.
-        if (faultBits(chunk) != 0 || (size == kChunk && chunk::cutSequenceBytes(p + size) != 0)) {
+        // text of a whole chunk, where it is found apart. Below 32 bytes that
+        // zero is in the low register, whose check then says it all.
+        if (size < 32) {
+            const __m256i found = avx2::faults(chunk.low, _mm256_setzero_si256());
+            if (_mm256_testz_si256(found, found) == 0) {
+                return false;
+            }
+        } else if (faultBits(chunk) != 0 ||
+                   (size == kChunk && chunk::cutSequenceBytes(p + size) != 0)) {
             return false;
         }
         const std::uint64_t starts = chunk.sequenceStarts();
