@@ -102,13 +102,16 @@ WideBuffer convertedWithin(const char* text, int count, int capacity, bool exact
 }
 
 // The longest ill-formed text converted into room on the heap, two bytes a
-// byte: room that the heap gives from memory it holds. glibc's keeps freed
-// blocks of up to 32 MiB for the next; the others map larger blocks afresh
-// (Windows' heap from about 508 KB), and touching new pages costs more
-// than measuring the text. Beyond that, a room of many megabytes would
-// cost more memory than the measuring costs time.
+// byte, where the room and the result together stay clear of what makes
+// the heap give memory back to the system. glibc returns the top of its
+// heap once more than M_TRIM_THRESHOLD (128 KiB to begin with) is free
+// there: a room and a result of a longer text, freed one after the other,
+// made it do so on every call, and the next call touched the pages afresh,
+// ten times the conversion's own cost. Windows' heap maps blocks of more
+// than about 508 KB afresh. Longer texts are measured, then converted into
+// their result, which is one block as for well-formed text.
 #if defined(__GLIBC__)
-constexpr int kHeapRoomBytes = 16 << 20;
+constexpr int kHeapRoomBytes = 32 << 10;
 #else
 constexpr int kHeapRoomBytes = 128 << 10;
 #endif
