@@ -418,14 +418,9 @@ VDI_AVX2_INLINE __m128i eightUnits(__m256i first, __m256i second, int k) noexcep
 // surrogates are U+FFFD.
 VDI_AVX2_INLINE std::size_t encodeWithPairs16(__m256i units, __m256i next, __m256i previous,
                                               unsigned char* out) noexcept {
-    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xFC00));
-    const __m256i high = _mm256_set1_epi16(static_cast<short>(0xD800));
-    const __m256i low = _mm256_set1_epi16(static_cast<short>(0xDC00));
+    // A pair ends where one starts at the unit before.
     const __m256i starts = pairStarts(units, next);
-    const __m256i ends =
-        _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, shape), low),
-                         _mm256_cmpeq_epi16(_mm256_and_si256(previous, shape), high));
-    const __m256i halves = _mm256_or_si256(starts, ends);
+    const __m256i halves = _mm256_or_si256(starts, pairStarts(previous, units));
     const __m256i v = _mm256_add_epi16(_mm256_and_si256(units, _mm256_set1_epi16(0x3FF)),
                                        _mm256_set1_epi16(0x40));
     // [F0 | v >> 8, 80 | v >> 2 & 3F] and [80 | high << 4 & 30 | low >> 6 & F, 80 | low & 3F].
@@ -442,12 +437,12 @@ VDI_AVX2_INLINE std::size_t encodeWithPairs16(__m256i units, __m256i next, __m25
     const __m256i replaced = lonesReplaced(units);
     std::size_t bytes = 0;
     for (int k = 0; k < 2; ++k) {
-        UnitBytes lanes = unitBytes(_mm256_cvtepu16_epi32(eightUnits(replaced, replaced, k)));
+        UnitBytes eight = unitBytes(_mm256_cvtepu16_epi32(eightUnits(replaced, replaced, k)));
         const __m256i inPair = _mm256_cvtepi16_epi32(eightUnits(halves, halves, k));
-        lanes.lanes = _mm256_blendv_epi8(
-            lanes.lanes, _mm256_cvtepu16_epi32(eightUnits(halfBytes, halfBytes, k)), inPair);
-        lanes.three = _mm256_andnot_si256(inPair, lanes.three);
-        bytes += packUnitBytes(lanes, out + bytes);
+        eight.lanes = _mm256_blendv_epi8(
+            eight.lanes, _mm256_cvtepu16_epi32(eightUnits(halfBytes, halfBytes, k)), inPair);
+        eight.three = _mm256_andnot_si256(inPair, eight.three);
+        bytes += packUnitBytes(eight, out + bytes);
     }
     return bytes;
 }
