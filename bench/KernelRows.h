@@ -9,7 +9,7 @@
 // converted into a result of exactly that size.
 #pragma once
 
-#include "CodePage.h"
+#include "utf/Paths.h"
 #include "utf/Utf.h"
 
 #include <cstddef>
@@ -23,10 +23,10 @@ namespace vdi::bench {
 // memset, where a u16string's are a loop.
 inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Kernel kernel) {
     const std::size_t size = utf8.size() + 1;
-    if (size <= vdi::detail::kOnePassBytes) {
-        char16_t room[vdi::detail::kOnePassBytes + vdi::detail::kStoreRoom];
-        const std::size_t n =
-            vdi::utf::utf8ToUtf16(utf8.data(), size, room, size + vdi::detail::kStoreRoom, kernel);
+    if (size <= vdi::utf::paths::kOnePassBytes) {
+        char16_t room[vdi::utf::paths::kOnePassBytes + vdi::utf::paths::kStoreRoom];
+        const std::size_t n = vdi::utf::utf8ToUtf16(utf8.data(), size, room,
+                                                    size + vdi::utf::paths::kStoreRoom, kernel);
         return std::vector<char16_t>(room, room + n);
     }
     const vdi::utf::Capacity capacity = vdi::utf::utf16Capacity(utf8.data(), size, kernel);
@@ -35,9 +35,9 @@ inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Ke
         return std::vector<char16_t>(bytes, bytes + size);
     }
     if (capacity.illFormed) {
-        const std::unique_ptr<char16_t[]> room(new char16_t[size + vdi::detail::kStoreRoom]);
+        const std::unique_ptr<char16_t[]> room(new char16_t[size + vdi::utf::paths::kStoreRoom]);
         const std::size_t n = vdi::utf::utf8ToUtf16(utf8.data(), size, room.get(),
-                                                    size + vdi::detail::kStoreRoom, kernel);
+                                                    size + vdi::utf::paths::kStoreRoom, kernel);
         return std::vector<char16_t>(room.get(), room.get() + n);
     }
     std::vector<char16_t> out(capacity.units);
@@ -52,10 +52,11 @@ inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Ke
 }
 
 inline std::string kernelToUtf8(const std::u16string& utf16, vdi::utf::Kernel kernel) {
-    if (utf16.size() <= vdi::detail::kOnePassUnits) {
-        char room[3 * vdi::detail::kOnePassUnits + vdi::detail::kStoreRoom];
-        const std::size_t n = vdi::utf::utf16ToUtf8(
-            utf16.data(), utf16.size(), room, 3 * utf16.size() + vdi::detail::kStoreRoom, kernel);
+    if (utf16.size() <= vdi::utf::paths::kOnePassUnits) {
+        char room[3 * vdi::utf::paths::kOnePassUnits + vdi::utf::paths::kStoreRoom];
+        const std::size_t n =
+            vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), room,
+                                  3 * utf16.size() + vdi::utf::paths::kStoreRoom, kernel);
         return std::string(room, n);
     }
     const std::size_t n = vdi::utf::utf8Length(utf16.data(), utf16.size() + 1, kernel);

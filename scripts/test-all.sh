@@ -37,7 +37,7 @@ workflow() {
 # from the converter's list and their headers.
 wide_kernel_features() {
     local list name target
-    list=$(sed -n 's/^#define VDI_UTF_KERNELS(X) //p' src/convert/utf/Utf.h | grep -o 'X([a-z0-9]*)' |
+    list=$(sed -n 's/^#define VDI_UTF_KERNELS(X) //p' src/convert/utf/KernelList.h | grep -o 'X([a-z0-9]*)' |
         sed 's/X(\(.*\))/\1/' | tac)
     for name in ${list}; do
         target=$(sed -n 's/^#define VDI_[A-Z0-9]*_TARGET "\([^",]*\).*/\1/p' \

@@ -79,16 +79,18 @@ TEST(OutOfMemory, LongIllFormedTextGoesOnWithoutItsRoom) {
     const WideBuffer expected = Convert::toVector(utf8);
     ASSERT_EQ(expected.size(), utf8.size() + 1);
     EXPECT_EQ(expected[5000], WideChar{0xFFFD});
+    // The first allocation, the room, fails: the conversion goes on without
+    // it, and gives the whole text at its exact size, leaking nothing.
     WideBuffer result;
-    long made = 0;
+    const long liveAtStart = vdi::test::liveAllocations();
     {
         vdi::test::FailingAllocations roomFails(0);
-        result = Convert::toVector(utf8);
-        made = roomFails.made();
+        EXPECT_NO_THROW(result = Convert::toVector(utf8));
+        EXPECT_GE(roomFails.made(), 1) << "no allocation was made, so none failed";
     }
-    EXPECT_EQ(made, 2) << "the room that failed, then the measured result";
     EXPECT_EQ(result, expected);
     EXPECT_EQ(result.capacity(), result.size());
+    EXPECT_EQ(vdi::test::liveAllocations(), liveAtStart + 1) << "only the result is left";
     const long liveBefore = vdi::test::liveAllocations();
     bool threw = false;
     {

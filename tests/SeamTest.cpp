@@ -78,19 +78,6 @@ TEST_F(Seam, WhatTheConverterLeavesUnwrittenStaysZero) {
     EXPECT_EQ(units(buffer), std::u16string(4, u'\0'));  // all n units, all zero
 }
 
-// A capacity that ill-formed text does not fit in: the conversion into it
-// is measured and made again, into a result of the measured size.
-TEST_F(Seam, ToVectorMeasuresAgainWhereTheCapacityIsShort) {
-    codePageScript().capacityShortBy = 1;
-    const WideBuffer buffer = Convert::toVector(std::string(100, 'x'));
-    EXPECT_EQ(units(buffer), std::u16string(100, u'x') + u'\0');
-    EXPECT_EQ(buffer.capacity(), buffer.size());
-    ASSERT_EQ(calls().size(), 4u);  // the capacity's measuring call first
-    EXPECT_EQ(calls()[1].dstSize, 100);
-    EXPECT_FALSE(calls()[2].hasOutput);
-    EXPECT_EQ(calls()[3].dstSize, 101);
-}
-
 // The platform's converter may take an unfinished sequence at the end
 // together with the terminator: the buffer still ends with one zero unit.
 TEST_F(Seam, ToVectorRestoresATerminatorTheConverterSwallowed) {

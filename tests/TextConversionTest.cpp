@@ -3,6 +3,7 @@
 
 #include "support/Text.h"
 #include "support/Utf8Cases.h"
+#include "utf/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,12 @@ TEST(ToVector, EndsWithExactlyOneTerminatorAndSizesExactly) {
     EXPECT_EQ(Convert::toVector(std::string()).size(), 1u);
 }
 
-// Long texts reach a vector kernel, whose count takes the text for
-// well-formed: text whose continuation bytes balance its leads but which is
-// ill-formed all the same takes more units than counted, and is measured
-// and converted again; text the count sees ill-formed is converted into
-// room of its own and copied. Each comes back whole, in a result of its
-// size.
+// Texts too long for the stack reach a vector kernel's count, which takes
+// the text for well-formed: text whose continuation bytes balance its
+// leads but which is ill-formed all the same takes more units than
+// counted, and is measured and converted again; text the count sees
+// ill-formed is converted into room of its own and copied. Each comes back
+// whole, in a result of its size.
 TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
     const auto repeated = [](const auto& piece, std::size_t times) {
         std::decay_t<decltype(piece)> text;
@@ -100,14 +101,14 @@ TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
         std::string utf8;
         std::u16string utf16;
     } cases[] = {
-        {"balanced overlongs", repeated(std::string("prose\xE0\x80\xAF"), 500),
-         repeated(std::u16string(u"prose\uFFFD\uFFFD\uFFFD"), 500)},
+        {"balanced overlongs", repeated(std::string("prose\xE0\x80\xAF"), 600),
+         repeated(std::u16string(u"prose\uFFFD\uFFFD\uFFFD"), 600)},
         {"one overlong at the end", e + "\xE0\x80\xAF", e16 + u"\uFFFD\uFFFD\uFFFD"},
         {"lone leads",
          repeated(std::string("\xC3\xA9t\xC3"
                               "e "),
-                  500),
-         repeated(std::u16string(u"\u00E9t\uFFFDe "), 500)},
+                  700),
+         repeated(std::u16string(u"\u00E9t\uFFFDe "), 700)},
         {"one lone continuation at the end", e + "\x80", e16 + u"\uFFFD"},
         {"cut four-byte sequences", repeated(std::string("\xF0\x9F\x98x"), 1000),
          repeated(std::u16string(u"\uFFFDx"), 1000)},
@@ -265,15 +266,27 @@ TEST(ShortText, EveryLengthAndEveryOddUnitAnywhere) {
     }
 }
 
-// Texts on both sides of each length where the library changes its path:
-// short ASCII copied in the caller, ASCII up to 1 KB copied, texts up to
-// 4 KB of UTF-8 or 2048 units of UTF-16 converted in one pass on the
-// stack, longer ones measured first. Each comes back whole, at its exact
-// size, with a character of another width or a zero unit anywhere.
+// Texts on both sides of each length where a text changes its path
+// (utf/Paths.h): copied inline or as ASCII, converted in one pass on the
+// stack, in AVX2's registers or a sequence at a time, counted, converted
+// into room on the heap, measured first. Each comes back whole, at its
+// exact size, with a character of another width, a fault or a zero unit
+// anywhere.
+std::vector<std::size_t> lengthsAroundEachPathChange() {
+    namespace paths = vdi::utf::paths;
+    std::vector<std::size_t> lengths;
+    for (const std::size_t change :
+         {paths::kInlineAscii, paths::kAsciiCopyBytes, paths::kOnePassBytes, paths::kOnePassUnits,
+          paths::kAvx2ShortBytes, paths::kAvx2BySequenceBytes, paths::kAvx2ShortUnits}) {
+        for (const std::size_t length : {change - 2, change - 1, change, change + 1}) {
+            lengths.push_back(length);
+        }
+    }
+    return lengths;
+}
+
 TEST(PathsByLength, EveryPathGivesTheWholeTextAtItsExactSize) {
-    const std::size_t lengths[] = {63,   64,   65,   1023, 1024, 1025,
-                                   2047, 2048, 2049, 4095, 4096, 4097};
-    for (const std::size_t length : lengths) {
+    for (const std::size_t length : lengthsAroundEachPathChange()) {
         for (const std::size_t at : {std::size_t{0}, length / 2, length - 1, length}) {
             std::string utf8(length, 'k');
             std::u16string utf16(length, u'k');
@@ -284,7 +297,8 @@ TEST(PathsByLength, EveryPathGivesTheWholeTextAtItsExactSize) {
             const WideBuffer toUtf16 = Convert::toVector(utf8);
             EXPECT_EQ(units(toUtf16), withTerminator(utf16)) << length << " " << at;
             EXPECT_EQ(toUtf16.capacity(), toUtf16.size()) << length << " " << at;
-            EXPECT_EQ(Convert::toString(wide(utf16)), utf8) << length << " " << at;
+            const std::string toUtf8 = Convert::toString(wide(utf16));
+            EXPECT_EQ(toUtf8, utf8) << length << " " << at;
             if (at < length) {
                 std::u16string zeroAt = utf16;
                 zeroAt[at] = u'\0';
@@ -303,6 +317,37 @@ TEST(PathsByLength, EveryPathGivesTheWholeTextAtItsExactSize) {
                   withTerminator(std::u16string(length, u'\u0436')))
             << length;
         EXPECT_EQ(Convert::toString(wide(std::u16string(length, u'\u0436'))), cyrillic) << length;
+    }
+}
+
+// The same lengths with a fault, UTF-8's lone continuation byte or
+// UTF-16's lone surrogate, and ill-formed UTF-8 around the longest that
+// goes into room on the heap: each fault one U+FFFD, the result at its
+// exact size.
+TEST(PathsByLength, IllFormedTextOnEveryPathIsReplacedAtItsExactSize) {
+    if (VDI_TEST_PLATFORM_CONVERTER) {
+        GTEST_SKIP() << "the platform's converter writes its own replacements";
+    }
+    std::vector<std::size_t> lengths = lengthsAroundEachPathChange();
+    const std::size_t heapRoom = vdi::utf::paths::kHeapRoomBytes;
+    for (const std::size_t length : {heapRoom - 2, heapRoom - 1, heapRoom, heapRoom + 1}) {
+        lengths.push_back(length);
+    }
+    for (const std::size_t length : lengths) {
+        for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+            std::string utf8(length, 'k');
+            utf8[at] = '\x80';
+            std::u16string expected(length, u'k');
+            expected[at] = u'\uFFFD';
+            const WideBuffer toUtf16 = Convert::toVector(utf8);
+            EXPECT_EQ(units(toUtf16), withTerminator(expected)) << length << " " << at;
+            EXPECT_EQ(toUtf16.capacity(), toUtf16.size()) << length << " " << at;
+            std::u16string utf16(length, u'k');
+            utf16[at] = u'\xDC00';
+            std::string expected8(length, 'k');
+            expected8.replace(at, 1, "\xEF\xBF\xBD");
+            EXPECT_EQ(Convert::toString(wide(utf16)), expected8) << length << " " << at;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // Our own converter, checked against the tables.
+#include "utf/Paths.h"
 #include "utf/Utf.h"
 
 #include "support/GuardedPages.h"
@@ -418,7 +419,7 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
             }
             text.resize(length);  // may cut a pair: a lone surrogate is text too
             const bool looks =
-                vdi::utf::kernelInfo(kernel).vector || length < vdi::utf::ScalarRuns::kShortText;
+                vdi::utf::kernelInfo(kernel).vector || length < vdi::utf::paths::kInlineAscii;
             for (std::size_t zero = 0; zero <= length; ++zero) {
                 std::u16string units = text;
                 if (zero < length) {
@@ -517,7 +518,7 @@ TEST(EntriesWithoutAKernel, ConvertAsTheScalarKernel) {
         // Never free where a zero is inside; a short text is always looked
         // through.
         EXPECT_FALSE(zeroFree && !noZeroBeforeLast) << hex(utf16);
-        if (utf16.size() < vdi::utf::ScalarRuns::kShortText) {
+        if (utf16.size() < vdi::utf::paths::kInlineAscii) {
             EXPECT_EQ(zeroFree, noZeroBeforeLast) << hex(utf16);
         }
         std::string out8(bytes + 1, '#');

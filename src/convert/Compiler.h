@@ -1,9 +1,11 @@
 // What the library asks of a compiler beyond standard C++, spelled once for
 // GCC and Clang and once for Microsoft's compiler: inlining, the target of a
 // function, a branch's likelihood, the processor a build is for, and the
-// scans and counts of a word's bits. Every other file uses these names.
+// scans and counts of a word's bits. Every other file uses these names, and
+// calls none of the builtins or intrinsics they wrap.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -40,6 +42,9 @@
 #define VDI_TARGET(features) __attribute__((target(features)))
 #define VDI_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
 #endif
+
+// What a function relies on of its caller, checked in debug builds.
+#define VDI_ASSERT(condition) assert(condition)
 
 namespace vdi {
 

@@ -44,12 +44,6 @@ int wideToUtf8(const WideChar* src, int srcCount, char* dst, int dstSize) noexce
         [&] { return utf::utf16ToUtf8(units, count, dst, static_cast<std::size_t>(dstSize)); });
 }
 
-// As the platform's converter: it does not say whether a zero unit is inside.
-int measureWideToUtf8(const WideChar* src, int srcCount, bool& zeroFree) noexcept {
-    zeroFree = false;
-    return wideToUtf8(src, srcCount, nullptr, 0);
-}
-
 int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexcept {
     if (test::codePageScript().swallowTerminator && srcCount >= 2) {
         const auto text = static_cast<std::size_t>(srcCount - 2);
@@ -69,40 +63,6 @@ int utf8ToWide(const char* src, int srcCount, WideChar* dst, int dstSize) noexce
             return utf::utf8ToUtf16(src, count, reinterpret_cast<char16_t*>(dst),
                                     static_cast<std::size_t>(dstSize));
         });
-}
-
-// As the platform's converter, through a measuring call, unless the script
-// makes the capacity short.
-int capacityUtf8ToWide(const char* src, int srcCount, CapacityKind& kind) noexcept {
-    const int measured = utf8ToWide(src, srcCount, nullptr, 0);
-    const int shortBy = test::codePageScript().capacityShortBy;
-    kind = shortBy == 0 ? CapacityKind::exact : CapacityKind::ifWellFormed;
-    return measured - shortBy;
-}
-
-// The platform's converter offers no pass without a measurement first;
-// the caller asks, and never calls the two after it.
-bool convertsInOnePass() noexcept {
-    return false;
-}
-int utf8ToWideInOnePass(const char*, int, WideChar*) noexcept {
-    return 0;
-}
-int wideToUtf8InOnePass(const WideChar*, std::size_t, char*) noexcept {
-    return 0;
-}
-
-// As the platform's converter: every text goes through the calls above.
-bool takesAsAscii(const char*, std::size_t) noexcept {
-    return false;
-}
-bool takesAsAscii(const WideChar*, std::size_t, std::size_t&) noexcept {
-    return false;
-}
-void narrowAscii(const WideChar* text, std::size_t n, char* out) noexcept {
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i] = static_cast<char>(text[i]);
-    }
 }
 
 }  // namespace vdi::detail

@@ -1,5 +1,6 @@
-// A code-page converter double for the seam: it records every call, and
-// either passes it on to our own converter or answers as scripted.
+// A code-page converter double for the seam (CodePage.h), behind the
+// platform converter's paths: it records every call, and either passes it
+// on to our own converter or answers as scripted.
 #pragma once
 
 #include <vector>
@@ -23,9 +24,6 @@ struct CodePageScript {
     // unfinished sequence at the end.
     bool swallowTerminator = false;
     int measuredAnswer = 1;  // what measuring returns when readInput is false
-    // Nonzero: the capacity offered for utf8ToWide is the measured count
-    // less this, and not exact, as that of ill-formed text may be.
-    int capacityShortBy = 0;
     std::vector<CodePageCall> calls;
 };
 

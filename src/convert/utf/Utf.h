@@ -16,6 +16,7 @@
 // take the one chosen for the text's length.
 #pragma once
 
+#include "utf/KernelList.h"
 #include "utf/avx2/Avx2.h"
 #include "utf/avx512/Avx512.h"
 #include "utf/cpu/CpuFeatures.h"
@@ -26,23 +27,11 @@
 
 namespace vdi::utf {
 
-// Every kernel, the scalar one first and the widest last: the one list that
-// everything else walks. Each name is a folder and a namespace, whose
-// struct Kernel, in the folder's header, describes it; that header is
-// included above. README.md in this folder says what else a new kernel
-// takes.
-#define VDI_UTF_KERNELS(X) X(scalar) X(sse2) X(avx2) X(avx512)
-
-// Whether a kernel has entries of its own, for texts of at least
-// kVectorKernelShortest bytes or units, which it converts in registers to
-// their end; shorter ones it takes with the sequence-at-a-time loops over
-// its Runs.
+// Whether a kernel has entries of its own, which convert every text but
+// the empty one in registers to its end; a kernel without them takes every
+// text with the sequence-at-a-time loops over its Runs.
 template <typename K>
 inline constexpr bool kHasEntries = (K::kBuilt && K::kVector);
-
-#define VDI_UTF_KERNEL_ENUM(name) name,
-enum class Kernel { VDI_UTF_KERNELS(VDI_UTF_KERNEL_ENUM) };
-#undef VDI_UTF_KERNEL_ENUM
 
 struct KernelInfo {
     Kernel kernel;
@@ -80,18 +69,11 @@ bool isSupported(Kernel kernel) noexcept;
 // The widest kernel this CPU runs.
 Kernel widestKernel() noexcept;
 
-// The kernel for a text of `units` bytes or code units: the widest one
-// the CPU runs for any text a vector kernel takes, else the baseline, for
-// which the CPU is not asked.
-inline Kernel kernelFor(std::size_t units) noexcept {
-    constexpr Kernel kBaseline = isBuilt(Kernel::sse2) ? Kernel::sse2 : Kernel::scalar;
-    return units < kVectorKernelShortest ? kBaseline : widestKernel();
-}
-
 // Each function comes with the kernel to use, and without it. Without it, a
-// text of fewer than ScalarRuns::kShortText units that is all ASCII, as
-// nearly every identifier and name is, is measured or converted right here,
-// inline in the caller; any other text goes to kernelFor(its length).
+// text that is all ASCII and short enough to be copied inline
+// (paths::copiedInline), as nearly every identifier and name is, is
+// measured or converted right here, inline in the caller; any other text
+// goes to widestKernel().
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept;
 // A capacity to convert into, found faster than utf16Length where a vector
 // kernel takes the text: its count as if well-formed (vector/Utf8Counting.h),
@@ -114,8 +96,8 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 // The same, and whether the measuring found that no unit before the last
 // is zero, which spares a caller that cuts its result at the first zero
 // the search for it. It looks where it costs next to nothing: in the vector
-// kernels, and in texts of fewer than ScalarRuns::kShortText units. Longer
-// texts on the other kernels say false, and are searched as before.
+// kernels, and in texts as short as those copied inline. Longer texts on
+// the other kernels say false, and are searched as before.
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
                        bool& zeroFree) noexcept;
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
@@ -125,7 +107,7 @@ inline std::size_t utf16Length(const char* src, std::size_t size) noexcept {
     if (BaselineRuns::isShortAscii(reinterpret_cast<const unsigned char*>(src), size)) {
         return size;
     }
-    return utf16Length(src, size, kernelFor(size));
+    return utf16Length(src, size, widestKernel());
 }
 inline std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
                                std::size_t capacity) noexcept {
@@ -134,20 +116,20 @@ inline std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst,
         BaselineRuns::widenAscii(bytes, size, dst);
         return size;
     }
-    return utf8ToUtf16(src, size, dst, capacity, kernelFor(size));
+    return utf8ToUtf16(src, size, dst, capacity, widestKernel());
 }
 inline std::size_t utf8Length(const char16_t* src, std::size_t count) noexcept {
     if (BaselineRuns::isShortAscii(src, count)) {
         return count;
     }
-    return utf8Length(src, count, kernelFor(count));
+    return utf8Length(src, count, widestKernel());
 }
 inline std::size_t utf8Length(const char16_t* src, std::size_t count, bool& zeroFree) noexcept {
     if (BaselineRuns::isShortAscii(src, count)) {
         zeroFree = count == 0 || BaselineRuns::zeroFree(src, count - 1);
         return count;
     }
-    return utf8Length(src, count, kernelFor(count), zeroFree);
+    return utf8Length(src, count, widestKernel(), zeroFree);
 }
 inline std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst,
                                std::size_t capacity) noexcept {
@@ -155,7 +137,7 @@ inline std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst
         BaselineRuns::narrowAscii(src, count, reinterpret_cast<unsigned char*>(dst));
         return count;
     }
-    return utf16ToUtf8(src, count, dst, capacity, kernelFor(count));
+    return utf16ToUtf8(src, count, dst, capacity, widestKernel());
 }
 
 }  // namespace vdi::utf

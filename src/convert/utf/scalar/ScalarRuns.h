@@ -6,6 +6,8 @@
 // every kernel's struct names the one it uses.
 #pragma once
 
+#include "utf/Paths.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,15 +47,11 @@ struct ScalarRuns {
         return i;
     }
 
-    // Texts shorter than this that are all ASCII, the daily identifiers
-    // and names, take the short path: the entries without a kernel (see
-    // Utf.h) measure and convert them inline.
-    static constexpr std::size_t kShortText = 64;
-
-    // Whether a text is short and all ASCII.
+    // Whether a text is short enough to be copied inline
+    // (paths::copiedInline) and all ASCII.
     template <typename Unit>
     static bool isShortAscii(const Unit* p, std::size_t n) noexcept {
-        if (n >= kShortText) {
+        if (!paths::copiedInline(n)) {
             return false;
         }
         unsigned all = 0;
@@ -63,10 +61,10 @@ struct ScalarRuns {
         return all < 0x80;
     }
 
-    // Whether a text is short and all ASCII without a zero unit, in one
+    // Whether a text is short as above and all ASCII without a zero unit, in one
     // pass: each unit less one is below 0x7F.
     static bool isShortAsciiWithoutZero(const char16_t* p, std::size_t n) noexcept {
-        if (n >= kShortText) {
+        if (!paths::copiedInline(n)) {
             return false;
         }
         bool outside = false;

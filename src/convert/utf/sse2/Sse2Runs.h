@@ -57,7 +57,7 @@ struct Sse2Runs {
     template <typename Unit>
     static bool isShortAscii(const Unit* p, std::size_t n) noexcept {
         constexpr std::size_t kBlock = 16 / sizeof(Unit);
-        if (n >= ScalarRuns::kShortText) {
+        if (!paths::copiedInline(n)) {
             return false;
         }
         if (n < kBlock) {
@@ -75,7 +75,7 @@ struct Sse2Runs {
     // As ScalarRuns::isShortAsciiWithoutZero, the last block overlapping
     // the one before; a zero unit less one wraps to 0xFFFF.
     static bool isShortAsciiWithoutZero(const char16_t* p, std::size_t n) noexcept {
-        if (n >= ScalarRuns::kShortText) {
+        if (!paths::copiedInline(n)) {
             return false;
         }
         if (n < 8) {

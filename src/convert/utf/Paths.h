@@ -1,0 +1,163 @@
+// Which path a text takes, by its direction, length and kind: every length
+// at which the text conversions or a kernel change their way, each with the
+// measurement that set it, the tests of length that the code makes, and
+// pathOf, which names the path a text takes. The code asks these tests and
+// nothing else; the tests of the library and the converter's map
+// (README.md) take their lengths from here.
+//
+// Lengths are the text's bytes (UTF-8) or code units (UTF-16), without the
+// terminator. The text conversions convert the terminator with UTF-8 text
+// and cut UTF-16 text at its first zero unit, so a kernel sees `length + 1`
+// bytes of UTF-8 and `length` units of UTF-16.
+#pragma once
+
+#include "utf/KernelList.h"
+
+#include <cstddef>
+
+namespace vdi::utf::paths {
+
+// All-ASCII texts shorter than this are measured or copied inline, in the
+// caller, before any kernel is chosen: the daily identifiers and names,
+// whose copy costs less than choosing a kernel.
+inline constexpr std::size_t kInlineAscii = 64;
+// All-ASCII UTF-8 up to this is widened as it is copied, as paths and
+// English titles are: at 1 KB a kernel widens ASCII faster than the copy.
+inline constexpr std::size_t kAsciiCopyBytes = 512;
+// UTF-8 shorter than this, or UTF-16 of at most kOnePassUnits, is
+// converted in one pass into a buffer on the stack with space for the
+// longest result, and its result made from it
+// at its exact size: one allocation, no measuring or counting pass.
+inline constexpr std::size_t kOnePassBytes = 4096;
+inline constexpr std::size_t kOnePassUnits = 2048;
+// The units past the longest result that a one-pass buffer has, for a
+// kernel's whole stores: more than any kernel's loop writes past its units.
+inline constexpr std::size_t kStoreRoom = 256;
+// UTF-8 that the count finds ill-formed is converted in one pass into room
+// on the heap up to this, the room and the result then freed one after the
+// other. glibc gives the top of its heap back once more than
+// M_TRIM_THRESHOLD (128 KiB to begin with) is free there: a room and a
+// result of a longer text made it do so on every call, and the next call
+// touched the pages afresh, ten times the conversion's own cost. Windows'
+// heap maps allocations of more than about 508 KB afresh. Longer ill-formed
+// text is measured first.
+#if defined(__GLIBC__)
+inline constexpr std::size_t kHeapRoomBytes = std::size_t{32} << 10;
+#else
+inline constexpr std::size_t kHeapRoomBytes = std::size_t{128} << 10;
+#endif
+
+// The AVX2 kernel's paths for short texts. UTF-8 of up to a chunk (64
+// bytes), as names and titles are, is validated and decoded in the
+// registers of one chunk loaded with masks (16 to 64 bytes of non-Latin
+// text 1.05 to 1.25 times as fast as over a padded copy); with faults,
+// below kAvx2BySequenceBytes it goes a sequence at a time, where the padded
+// copy cost a 16-byte CJK, Hindi or emoji text more than the
+// sequence-at-a-time loop. UTF-16 of up to sixteen units goes in one
+// register (names of a few CJK, Devanagari or Cyrillic characters 1.2 to
+// 1.6 times as fast as by the groups).
+inline constexpr std::size_t kAvx2ShortBytes = 64;
+inline constexpr std::size_t kAvx2BySequenceBytes = 24;
+inline constexpr std::size_t kAvx2ShortUnits = 16;
+
+// Whether all-ASCII text of `length` units is copied inline.
+constexpr bool copiedInline(std::size_t length) noexcept {
+    return length < kInlineAscii;
+}
+// Whether all-ASCII UTF-8 of `length` bytes is widened as it is copied.
+constexpr bool copiedAsAscii(std::size_t length) noexcept {
+    return length <= kAsciiCopyBytes;
+}
+// Whether text of `length` bytes or units is converted in one pass on the
+// stack.
+constexpr bool onStackUtf8(std::size_t length) noexcept {
+    return length < kOnePassBytes;
+}
+constexpr bool onStackUtf16(std::size_t length) noexcept {
+    return length <= kOnePassUnits;
+}
+// Whether UTF-8 of `length` bytes that the count finds ill-formed goes
+// into room on the heap.
+constexpr bool intoHeapRoom(std::size_t length) noexcept {
+    return length + 1 <= kHeapRoomBytes;
+}
+// Whether AVX2 takes `count` bytes or units (what the kernel is given) in
+// its short paths, and UTF-8 with faults a sequence at a time.
+constexpr bool avx2ShortUtf8(std::size_t count) noexcept {
+    return count <= kAvx2ShortBytes;
+}
+constexpr bool avx2BySequence(std::size_t count) noexcept {
+    return count < kAvx2BySequenceBytes;
+}
+constexpr bool avx2ShortUtf16(std::size_t count) noexcept {
+    return count <= kAvx2ShortUnits;
+}
+
+// The paths, from the cheapest.
+enum class Path {
+    copiedInline,   // all ASCII: copied in the caller, no kernel chosen
+    copiedAscii,    // all-ASCII UTF-8: widened as it is copied
+    registers,      // one pass on the stack, the text in the kernel's registers at once
+    bySequence,     // one pass on the stack, a sequence at a time over the kernel's runs
+    kernelLoops,    // one pass on the stack, through the kernel's loops
+    counted,        // UTF-8 counted for its capacity, then converted into its result
+    heapRoom,       // UTF-8 the count finds ill-formed: one pass into room on the heap
+    measuredFirst,  // measured, then converted into its result
+};
+
+// What a text holds, as far as its path goes.
+enum class Holds {
+    ascii,
+    wellFormed,  // beyond ASCII
+    illFormed,   // UTF-8 whose faults the count sees, or UTF-16 with lone surrogates
+};
+
+// The path of UTF-8 text of `length` bytes on `kernel`, our own converter.
+constexpr Path utf8ToUtf16Path(std::size_t length, Holds holds, Kernel kernel) noexcept {
+    const bool vector = kernel == Kernel::avx2 || kernel == Kernel::avx512;
+    if (holds == Holds::ascii && copiedInline(length)) {
+        return Path::copiedInline;
+    }
+    if (holds == Holds::ascii && copiedAsAscii(length)) {
+        return Path::copiedAscii;
+    }
+    if (onStackUtf8(length)) {
+        if (kernel == Kernel::avx2 && avx2ShortUtf8(length + 1)) {
+            if (holds != Holds::illFormed) {
+                return Path::registers;
+            }
+            return avx2BySequence(length + 1) ? Path::bySequence : Path::kernelLoops;
+        }
+        return vector ? Path::kernelLoops : Path::bySequence;
+    }
+    // Past the stack only the vector kernels count; the others measure.
+    if (!vector) {
+        return Path::measuredFirst;
+    }
+    switch (holds) {
+        case Holds::ascii:
+            return Path::copiedAscii;
+        case Holds::illFormed:
+            return intoHeapRoom(length) ? Path::heapRoom : Path::measuredFirst;
+        case Holds::wellFormed:
+            break;
+    }
+    return Path::counted;
+}
+
+// The path of UTF-16 text of `length` units on `kernel`, our own converter.
+constexpr Path utf16ToUtf8Path(std::size_t length, Holds holds, Kernel kernel) noexcept {
+    if (holds == Holds::ascii && copiedInline(length)) {
+        return Path::copiedInline;
+    }
+    if (!onStackUtf16(length)) {
+        return Path::measuredFirst;
+    }
+    if (kernel == Kernel::avx2 && avx2ShortUtf16(length)) {
+        return Path::registers;
+    }
+    return kernel == Kernel::avx2 || kernel == Kernel::avx512 ? Path::kernelLoops
+                                                              : Path::bySequence;
+}
+
+}  // namespace vdi::utf::paths
