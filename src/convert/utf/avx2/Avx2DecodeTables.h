@@ -1,6 +1,6 @@
 // The AVX2 kernel's tables for UTF-8 to UTF-16. Shuffles that decode a
 // window of well-formed UTF-8, chosen by where the
-// sequences in its first twelve bytes end. Three shapes cover every window:
+// sequences in its first twelve bytes end. Three kinds cover every window:
 //   twoByte:   six to eight sequences of one or two bytes into 16-bit lanes;
 //   threeByte: four sequences of up to three bytes into 32-bit lanes;
 //   fourByte:  three sequences of up to four bytes into 32-bit lanes, which
@@ -17,17 +17,17 @@
 
 namespace vdi::utf::tables {
 
-enum class Shape : std::uint8_t { twoByte, threeByte, fourByte };
+enum class WindowKind : std::uint8_t { twoByte, threeByte, fourByte };
 
 struct Window {
     std::array<std::uint8_t, 16> gather;   // window bytes into lanes
     std::array<std::uint8_t, 16> compact;  // fourByte: lanes into code units
-    Shape shape;
+    WindowKind kind;
     std::uint8_t consumed;  // bytes decoded
     std::uint8_t units;     // code units written
 };
 
-// The rows of kWindows, by shape and the lengths of their sequences:
+// The rows of kWindows, by kind and the lengths of their sequences:
 //   0..63     six sequences of one or two bytes: bit k of the row's offset
 //             says sequence k has two bytes;
 //   64..191   seven such sequences, likewise;
@@ -44,7 +44,7 @@ inline constexpr std::size_t kFourByteBase = kThreeByteBase + 81;
 inline constexpr std::size_t kWindowCount = kFourByteBase + 64;
 
 // The window for `count` sequences of the given lengths.
-constexpr Window makeWindow(Shape shape, const std::uint8_t* lengths, std::size_t count) {
+constexpr Window makeWindow(WindowKind kind, const std::uint8_t* lengths, std::size_t count) {
     Window window{};
     for (auto& index : window.gather) {
         index = kZero;
@@ -52,8 +52,8 @@ constexpr Window makeWindow(Shape shape, const std::uint8_t* lengths, std::size_
     for (auto& index : window.compact) {
         index = kZero;
     }
-    window.shape = shape;
-    const std::size_t laneBytes = shape == Shape::twoByte ? 2 : 4;
+    window.kind = kind;
+    const std::size_t laneBytes = kind == WindowKind::twoByte ? 2 : 4;
     std::size_t start = 0;
     std::size_t unit = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -69,7 +69,7 @@ constexpr Window makeWindow(Shape shape, const std::uint8_t* lengths, std::size_
         start += lengths[k];
     }
     window.consumed = static_cast<std::uint8_t>(start);
-    window.units = static_cast<std::uint8_t>(shape == Shape::fourByte ? unit : count);
+    window.units = static_cast<std::uint8_t>(kind == WindowKind::fourByte ? unit : count);
     return window;
 }
 
@@ -82,26 +82,27 @@ constexpr std::array<Window, kWindowCount> makeWindows() {
             for (std::size_t k = 0; k < count; ++k) {
                 lengths[k] = static_cast<std::uint8_t>(1 + (bits >> k & 1));
             }
-            windows[kTwoByteBase[count - 6] + bits] = makeWindow(Shape::twoByte, lengths, count);
+            windows[kTwoByteBase[count - 6] + bits] =
+                makeWindow(WindowKind::twoByte, lengths, count);
         }
     }
     for (std::size_t code = 0; code < 81; ++code) {
         for (std::size_t k = 0, rest = code; k < 4; ++k, rest /= 3) {
             lengths[k] = static_cast<std::uint8_t>(1 + rest % 3);
         }
-        windows[kThreeByteBase + code] = makeWindow(Shape::threeByte, lengths, 4);
+        windows[kThreeByteBase + code] = makeWindow(WindowKind::threeByte, lengths, 4);
     }
     for (std::size_t code = 0; code < 64; ++code) {
         for (std::size_t k = 0, rest = code; k < 3; ++k, rest /= 4) {
             lengths[k] = static_cast<std::uint8_t>(1 + rest % 4);
         }
-        windows[kFourByteBase + code] = makeWindow(Shape::fourByte, lengths, 3);
+        windows[kFourByteBase + code] = makeWindow(WindowKind::fourByte, lengths, 3);
     }
     return windows;
 }
 
 // The window for a twelve-bit mask of where sequences end (bit i: byte i is
-// the last of its sequence): the widest shape that its leading sequences fit.
+// the last of its sequence): the widest kind that its leading sequences fit.
 constexpr std::uint16_t windowIndex(unsigned ends) {
     std::uint8_t lengths[12] = {};
     std::size_t count = 0;

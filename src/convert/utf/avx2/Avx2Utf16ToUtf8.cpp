@@ -1,6 +1,7 @@
-// UTF-16 to UTF-8 with AVX2. The measuring pass counts the bytes of 32
-// units at a time, surrogate pairs included, and keeps their least unit,
-// which says whether one before the last is zero. The converting pass takes
+// UTF-16 to UTF-8 with AVX2. The measuring pass counts the bytes of four
+// groups of 32 units a step (one group a step near the end), surrogate
+// pairs included, and keeps the smallest unit of each lane, which says
+// whether one before the last is zero. The converting pass takes
 // groups of 32 units and decides once for a group that is all ASCII, all
 // below U+0800, or free of surrogate pairs (its lone surrogates become
 // U+FFFD in the registers); each such group goes through shuffles in fixed
@@ -11,7 +12,7 @@
 // of eight, where four aligned pairs have a shuffle of their own, as have
 // one unit and four pairs, and any other block goes a code point at a time.
 //
-// The shape is that of the published vector transcoders (Lemire and Keiser,
+// The design is that of the published vector transcoders (Lemire and Keiser,
 // "Transcoding billions of Unicode characters per second with SIMD
 // instructions", 2022): classify a block of units by the bytes they need,
 // compute every byte of every unit at its widest, and pack the bytes wanted
@@ -19,6 +20,7 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_AVX2)
+#include "utf/Paths.h"
 #include "utf/avx2/Avx2EncodeTables.h"
 #include "utf/sequence/Utf16Encoding.h"
 #include "utf/vector/PaddedTail.h"
@@ -149,7 +151,7 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
 VDI_AVX2_INLINE std::size_t encodeOneOrThreeByte16(__m256i units, unsigned char* out) noexcept {
     const __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)),
                                              _mm256_setzero_si256());
-    // Quarters in the order 0 2 1 3, so that the interleaves take units
+    // The 64-bit lanes in the order 0 2 1 3, so that the interleaves take units
     // 0..7 and 8..15.
     const __m256i u = _mm256_permute4x64_epi64(units, 0xD8);
     const __m256i leadMiddle = _mm256_or_si256(
@@ -280,10 +282,10 @@ VDI_AVX2_INLINE std::size_t encodeBlock(const char16_t* p, const char16_t* end,
     }
     // Surrogates that pair with no neighbour (the unit after the block
     // counts) are U+FFFD, a unit like any other.
-    const __m128i shape = _mm_set1_epi16(static_cast<short>(0xFC00));
+    const __m128i halfTag = _mm_set1_epi16(static_cast<short>(0xFC00));
     const __m128i pairStarts = _mm_and_si128(
-        _mm_cmpeq_epi16(_mm_and_si128(units, shape), _mm_set1_epi16(static_cast<short>(0xD800))),
-        _mm_cmpeq_epi16(_mm_and_si128(load128(p + 1), shape),
+        _mm_cmpeq_epi16(_mm_and_si128(units, halfTag), _mm_set1_epi16(static_cast<short>(0xD800))),
+        _mm_cmpeq_epi16(_mm_and_si128(load128(p + 1), halfTag),
                         _mm_set1_epi16(static_cast<short>(0xDC00))));
     if (none(pairStarts)) {
         const __m128i replaced =
@@ -328,10 +330,10 @@ struct Group {
 // Lanes of 0xFFFF where a surrogate pair starts, `next` being `units` moved
 // on by one.
 VDI_AVX2_INLINE __m256i pairStarts(__m256i units, __m256i next) noexcept {
-    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xFC00));
-    return _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, shape),
+    const __m256i halfTag = _mm256_set1_epi16(static_cast<short>(0xFC00));
+    return _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(units, halfTag),
                                                _mm256_set1_epi16(static_cast<short>(0xD800))),
-                            _mm256_cmpeq_epi16(_mm256_and_si256(next, shape),
+                            _mm256_cmpeq_epi16(_mm256_and_si256(next, halfTag),
                                                _mm256_set1_epi16(static_cast<short>(0xDC00))));
 }
 
@@ -365,11 +367,11 @@ VDI_AVX2_INLINE bool hasSurrogates(__m256i first, __m256i second, __m256i widest
     if (_mm256_testz_si256(fromD800, fromD800) != 0) {
         return false;
     }
-    const __m256i shape = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i surrogateTag = _mm256_set1_epi16(static_cast<short>(0xF800));
     const __m256i surrogate = _mm256_set1_epi16(static_cast<short>(0xD800));
     const __m256i found =
-        _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(first, shape), surrogate),
-                        _mm256_cmpeq_epi16(_mm256_and_si256(second, shape), surrogate));
+        _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_and_si256(first, surrogateTag), surrogate),
+                        _mm256_cmpeq_epi16(_mm256_and_si256(second, surrogateTag), surrogate));
     return _mm256_testz_si256(found, found) == 0;
 }
 
@@ -395,11 +397,11 @@ VDI_AVX2_INLINE bool withoutTwoByte(__m256i first, __m256i second) noexcept {
 // Whether the 32 units are sixteen surrogate pairs, the first unit a high
 // half.
 VDI_AVX2_INLINE bool allPairs(__m256i first, __m256i second) noexcept {
-    const __m256i shape = _mm256_set1_epi32(static_cast<int>(0xFC00FC00u));
+    const __m256i pairTag = _mm256_set1_epi32(static_cast<int>(0xFC00FC00u));
     const __m256i pair = _mm256_set1_epi32(static_cast<int>(0xDC00D800u));
     const __m256i both =
-        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(first, shape), pair),
-                         _mm256_cmpeq_epi32(_mm256_and_si256(second, shape), pair));
+        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(first, pairTag), pair),
+                         _mm256_cmpeq_epi32(_mm256_and_si256(second, pairTag), pair));
     return _mm256_movemask_epi8(both) == -1;
 }
 
@@ -466,7 +468,8 @@ VDI_AVX2_INLINE __m256i pairCorrections(__m256i units, __m256i next) noexcept {
 }
 
 // A block of eight units (nine, where it ends in a pair) writes at most 27
-// bytes, and its stores extend up to 28; a group reads up to 36 units.
+// bytes, and its stores extend up to 28. A group reads at most 36 units,
+// four blocks of nine; the loops ask for kGroupInput, a few more.
 constexpr std::ptrdiff_t kGroupOutput = std::ptrdiff_t{4} * 28;
 constexpr std::ptrdiff_t kGroupInput = 40;
 
@@ -566,7 +569,7 @@ VDI_AVX2_INLINE void convertOneOrThreeByteRun(__m256i first, __m256i second, con
     }
 }
 
-// The converting pass: groups while the text and the result have room for
+// The converting pass: groups while the text and the result have space for
 // their whole loads and stores.
 VDI_AVX2_INLINE void convertGroups(const char16_t*& p, const char16_t* end, unsigned char*& out,
                                    const unsigned char* outEnd) noexcept {
@@ -626,7 +629,7 @@ VDI_AVX2_INLINE void convertGroups(const char16_t*& p, const char16_t* end, unsi
 }
 
 // The units convertGroups leaves, for tail::convertPadded: what it takes a
-// group with, and the most units it leaves where the result has room for
+// group with, and the most units it leaves where the result has space for
 // their bytes, at least one a unit.
 struct TailShape {
     using In = char16_t;
@@ -645,10 +648,9 @@ struct TailLoop {
     }
 };
 
-// The longest text, in units, that convertShort takes, and the output
-// space its stores need.
-constexpr std::size_t kShortText = 16;
+// The output space convertShort's stores need.
 constexpr std::size_t kShortOutput = 56;
+static_assert(paths::kAvx2ShortUnits == 16, "a short text is one register of sixteen units");
 
 // A text of up to sixteen units, as names and titles are, in one register:
 // loaded with zeros after it, encoded as sixteen units of a group are (or,
@@ -658,9 +660,12 @@ constexpr std::size_t kShortOutput = 56;
 // (where the count is even, over itself). Returns the bytes written.
 // Where more text follows, a last unit that is a pair's high half is left
 // for the next step, and `count` says one unit fewer: the unit after it is
-// not in the register.
+// not in the register. A step then still takes fifteen units, as more text
+// follows only a step of a whole register.
 VDI_AVX2_INLINE std::size_t convertShort(const char16_t* p, std::size_t& count, unsigned char* out,
                                          bool more) noexcept {
+    VDI_ASSERT(count != 0 && count <= paths::kAvx2ShortUnits);
+    VDI_ASSERT(!more || count == paths::kAvx2ShortUnits);
     const auto n = static_cast<int>(count);
     const __m256i pairs =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n / 2), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -691,7 +696,7 @@ VDI_AVX2_INLINE std::size_t convertShort(const char16_t* p, std::size_t& count, 
         bytes += encodeThreeByte8(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(units, 1)),
                                   out + bytes);
     }
-    return bytes - (kShortText - count);
+    return bytes - (paths::kAvx2ShortUnits - count);
 }
 
 // A text a code point at a time, over Runs. Not inlined: in the entry, its
@@ -724,11 +729,13 @@ VDI_AVX2_INLINE __m256i groupCorrections(const char16_t* p, __m256i first,
 
 VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
                                         bool& zeroFree) noexcept {
+    VDI_ASSERT(count != 0);
     const char16_t* const end = p + count;
     // Three bytes a unit, corrected. Runs of ASCII are counted apart; the
     // lanes gather the other corrections, at most four a group of 32 units,
-    // and are added up before they could overflow. The least units of every
-    // group say whether one is zero; the last unit falls in the rest.
+    // and are added up before they could overflow. The smallest units of
+    // every group say whether one is zero; the last unit falls in the rest,
+    // which is never empty.
     // Four groups are asked at once whether they are all ASCII; where they
     // are not, each is corrected, ASCII or not: a branch for each group
     // would be missed in text such as French, which has a letter beyond
@@ -793,7 +800,8 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 
 VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                          std::size_t capacity) noexcept {
-    if (count <= kShortText) {
+    VDI_ASSERT(count != 0);
+    if (paths::avx2ShortUtf16(count)) {
         return capacity >= kShortOutput ? convertShort(p, count, dst, false)
                                         : convertBySequence(p, count, dst, capacity);
     }
@@ -802,11 +810,11 @@ VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, u
     unsigned char* const outEnd = dst + capacity;
     convertGroups(p, end, out, outEnd);
     // The last units sixteen at a time as short texts go, while the result
-    // has room for the path's stores: the padded copy's loads would wait for
+    // has space for the path's stores: the padded copy's loads would wait for
     // its stores. A step that would end on a pair's high half ends before
     // it, as the unit after the step is not in its register.
     while (p != end && static_cast<std::size_t>(outEnd - out) >= kShortOutput) {
-        std::size_t n = std::min(static_cast<std::size_t>(end - p), kShortText);
+        std::size_t n = std::min(static_cast<std::size_t>(end - p), paths::kAvx2ShortUnits);
         out += convertShort(p, n, out, p + n != end);
         p += n;
     }

@@ -20,6 +20,7 @@
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_AVX2)
+#include "utf/Paths.h"
 #include "utf/avx2/Avx2Bytes.h"
 #include "utf/avx2/Avx2DecodeTables.h"
 #include "utf/vector/Surrogates.h"
@@ -126,8 +127,8 @@ VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& 
     const __m128i lanes = _mm_shuffle_epi8(
         bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.gather.data())));
     auto* target = reinterpret_cast<__m128i*>(out);
-    switch (window.shape) {
-        case tables::Shape::twoByte: {
+    switch (window.kind) {
+        case tables::WindowKind::twoByte: {
             // [last, lead or 0]: 7 bits of the last byte, 5 of a lead.
             const __m128i value =
                 _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi16(0x7F)),
@@ -135,7 +136,7 @@ VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& 
             _mm_storeu_si128(target, value);
             break;
         }
-        case tables::Shape::threeByte: {
+        case tables::WindowKind::threeByte: {
             // [last, middle or lead or 0, lead or 0, 0]; a two-byte lead
             // masked with 0x3F keeps its five bits.
             const __m128i value = _mm_or_si128(
@@ -145,7 +146,7 @@ VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& 
             _mm_storel_epi64(target, _mm_packus_epi32(value, value));
             break;
         }
-        case tables::Shape::fourByte: {
+        case tables::WindowKind::fourByte: {
             // Byte 2 is a continuation (6 bits) or a three-byte lead (4 bits,
             // told by its 0x40 bit); byte 3 a four-byte lead (3 bits).
             const __m128i leadAt2 =
@@ -454,6 +455,11 @@ struct Counter {
         return Bytes::lookUp(tallyTable, index);
     }
     VDI_AVX2_INLINE static std::size_t sum(__m256i lanes) noexcept { return sumOfBytes(lanes); }
+    // The last bytes a byte at a time: AVX2 has no masked loads of bytes.
+    VDI_AVX2_INLINE void countLast(counting::Count& count, const unsigned char* p,
+                                   std::size_t left) const noexcept {
+        count.add(p, p + left);
+    }
 };
 
 // Copies the n bytes at p (width to 2 * width of them) to out: the first
@@ -524,97 +530,15 @@ VDI_AVX2_INLINE Chunk loadShort(const unsigned char* p, std::size_t n) noexcept 
     return {low, high};
 }
 
-// What Utf8ToUtf16Steps.h takes of this kernel.
-struct Steps : steps::Defaults {
+// What Utf8ToUtf16Steps.h takes of this kernel (Utf8KernelContract.h).
+struct Steps {
+    using Bytes = avx2::Bytes;
     using Chunk = avx2::Chunk;
     using Counter = avx2::Counter;
     // Decoding reads two bytes past a chunk, and its stores extend to up to
     // sixteen units past what it decodes, a unit a byte at most.
     static constexpr std::size_t kReadPast = 2;
     static constexpr std::size_t kOutputSpace = kChunk + 16;
-    // Texts of up to a chunk, as names and titles are, loaded as a chunk
-    // with zeros after them, validated at once (a sequence the text's end
-    // cuts meets a zero, a fault) and decoded as the chunks are: a block of
-    // sixteen bytes at a time from the registers, or with four-byte
-    // sequences a window at a time from a padded copy, where the zeros
-    // after the text become units that are dropped.
-    // Texts with faults go a sequence at a time below 24 bytes, where the
-    // padded copy of the chunks costs more than it saves, and over it from
-    // there.
-    static constexpr std::size_t kShortText = kChunk;
-    // The units past a short text's that the windows' stores may write.
-    static constexpr std::size_t kShortSpace = 32;
-    static constexpr std::size_t kPaddedShortest = 24;
-
-    VDI_AVX2_INLINE static bool convertShort(const unsigned char* p, std::size_t size,
-                                             char16_t* dst, std::size_t capacity,
-                                             std::size_t& written) noexcept {
-        if (capacity < size + 16) {
-            return false;
-        }
-        const Chunk chunk = loadShort(p, size);
-        const std::uint64_t fours = chunk.fourByteLeads();
-        // A window writes up to eight units past its own.
-        if (fours != 0 && capacity < size + kShortSpace) {
-            return false;
-        }
-        // A sequence the text's end cuts meets the zero after it, but for a
-        // text of a whole chunk, where it is found apart. Below 32 bytes that
-        // zero is in the low register, whose check then says it all.
-        if (size < 32) {
-            const __m256i found = avx2::faults(chunk.low, _mm256_setzero_si256());
-            if (_mm256_testz_si256(found, found) == 0) {
-                return false;
-            }
-        } else if (faultBits(chunk) != 0 ||
-                   (size == kChunk && chunk::cutSequenceBytes(p + size) != 0)) {
-            return false;
-        }
-        const std::uint64_t starts = chunk.sequenceStarts();
-        if (fours != 0) {
-            // The windows read the text from a padded copy. They go on while
-            // one starts at most at the text's end, so that they take it all
-            // and the window of zeros after it, or to the chunk's last
-            // window; the bytes they leave then go again, as a text of their
-            // own (the masks moved to them, zeros' starts after).
-            std::uint64_t startsLeft = starts;
-            std::uint64_t foursLeft = fours;
-            std::size_t done = 0;
-            char16_t* out = dst;
-            for (;;) {
-                const std::size_t left = size - done;
-                alignas(32) unsigned char bytes[kChunk];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
-                _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
-                copyShort(p + done, left, bytes);
-                const std::size_t decoded = avx2::decodeChunk(bytes, startsLeft, foursLeft,
-                                                              std::min(left + 12, kChunk), out);
-                if (decoded >= left) {
-                    written = static_cast<std::size_t>(out - dst) - (decoded - left);
-                    return true;
-                }
-                done += decoded;
-                startsLeft = startsLeft >> decoded | ~(~std::uint64_t{0} >> decoded);
-                foursLeft >>= decoded;
-            }
-        }
-        // The blocks take their bytes from the chunk's registers; a block's
-        // stores write sixteen units, whatever it decodes.
-        const std::uint64_t keep = starts & lowBits(size);
-        const __m128i quarters[] = {_mm256_castsi256_si128(chunk.low),
-                                    _mm256_extracti128_si256(chunk.low, 1),
-                                    _mm256_castsi256_si128(chunk.high),
-                                    _mm256_extracti128_si256(chunk.high, 1), _mm_setzero_si128()};
-        written = 0;
-        for (std::size_t block = 0; block * 16 < size; ++block) {
-            const __m128i bytes = quarters[block];
-            const __m128i next = quarters[block + 1];
-            written +=
-                decodeBlock(bytes, _mm_alignr_epi8(next, bytes, 1), _mm_alignr_epi8(next, bytes, 2),
-                            static_cast<unsigned>(keep >> (block * 16)) & 0xFFFF, dst + written);
-        }
-        return true;
-    }
 
     template <bool converting>
     VDI_AVX2_INLINE static std::uint64_t faults(const unsigned char*, const Chunk& chunk) noexcept {
@@ -646,11 +570,143 @@ struct Steps : steps::Defaults {
                                                          const unsigned char* end) noexcept {
         return avx2::measureWellFormed(p, end);
     }
+    // The converting loop: a chunk a step while the text and the result
+    // have space for its whole loads and stores, ASCII widened at once. The
+    // condition is written
+    // out in full: as a function of its own, it cost the registers that
+    // keep its constants out of the loop.
+    VDI_AVX2_INLINE static void convertChunks(const unsigned char*& p, const unsigned char* end,
+                                              char16_t*& out, char16_t* outEnd) noexcept {
+        while (static_cast<std::size_t>(end - p) >= kChunk + kReadPast &&
+               static_cast<std::size_t>(outEnd - out) >= kOutputSpace) {
+            prefetch(p, out);
+            const Chunk chunk = Chunk::load(p);
+            if (chunk.isAscii()) {
+                chunk.widen(p, out);
+                p += kChunk;
+                out += kChunk;
+                continue;
+            }
+            steps::convertChunk<Steps>(p, end, out, outEnd, chunk);
+        }
+    }
 };
+static_assert(steps::meetsContract<Steps>());
+
+static_assert(paths::kAvx2ShortBytes == kChunk, "a short text is loaded as one chunk");
+
+// The units past a short text's that the windows' stores may write.
+constexpr std::size_t kShortSpace = 32;
+
+// A text of up to paths::kAvx2ShortBytes, a chunk, as names and titles
+// are: loaded as a chunk with zeros after it, validated at once (a sequence
+// the text's end cuts meets a zero, a fault) and decoded as the chunks are,
+// a block of sixteen bytes at a time from the registers, or with four-byte
+// sequences a window at a time from a padded copy, where the zeros after
+// the text become units that are dropped. Returns false, and writes
+// nothing, where the text has faults or the result lacks the stores' space.
+VDI_AVX2_INLINE bool convertShort(const unsigned char* p, std::size_t size, char16_t* dst,
+                                  std::size_t capacity, std::size_t& written) noexcept {
+    if (capacity < size + 16) {
+        return false;
+    }
+    const Chunk chunk = loadShort(p, size);
+    const std::uint64_t fours = chunk.fourByteLeads();
+    // A window writes up to eight units past its own.
+    if (fours != 0 && capacity < size + kShortSpace) {
+        return false;
+    }
+    // A sequence the text's end cuts meets the zero after it, but for a
+    // text of a whole chunk, where it is found apart. Below half a chunk
+    // that zero is in the low register, whose check then says it all.
+    if (size < kChunk / 2) {
+        const __m256i found = avx2::faults(chunk.low, _mm256_setzero_si256());
+        if (_mm256_testz_si256(found, found) == 0) {
+            return false;
+        }
+    } else if (faultBits(chunk) != 0 ||
+               (size == kChunk && chunk::cutSequenceBytes(p + size) != 0)) {
+        return false;
+    }
+    const std::uint64_t starts = chunk.sequenceStarts();
+    if (fours != 0) {
+        // The windows read the text from a padded copy. They go on while
+        // one starts at most at the text's end, so that they take it all
+        // and the window of zeros after it, or to the chunk's last
+        // window; the bytes they leave then go again, as a text of their
+        // own (the masks moved to them, zeros' starts after).
+        std::uint64_t startsLeft = starts;
+        std::uint64_t foursLeft = fours;
+        std::size_t done = 0;
+        char16_t* out = dst;
+        for (;;) {
+            const std::size_t left = size - done;
+            alignas(32) unsigned char bytes[kChunk];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
+            copyShort(p + done, left, bytes);
+            const std::size_t decoded =
+                avx2::decodeChunk(bytes, startsLeft, foursLeft, std::min(left + 12, kChunk), out);
+            if (decoded >= left) {
+                written = static_cast<std::size_t>(out - dst) - (decoded - left);
+                return true;
+            }
+            done += decoded;
+            startsLeft = startsLeft >> decoded | ~(~std::uint64_t{0} >> decoded);
+            foursLeft >>= decoded;
+        }
+    }
+    // The blocks take their bytes from the chunk's registers; a block's
+    // stores write sixteen units, whatever it decodes.
+    const std::uint64_t keep = starts & lowBits(size);
+    const __m128i blocks[] = {_mm256_castsi256_si128(chunk.low),
+                              _mm256_extracti128_si256(chunk.low, 1),
+                              _mm256_castsi256_si128(chunk.high),
+                              _mm256_extracti128_si256(chunk.high, 1), _mm_setzero_si128()};
+    written = 0;
+    for (std::size_t block = 0; block * 16 < size; ++block) {
+        const __m128i bytes = blocks[block];
+        const __m128i next = blocks[block + 1];
+        written +=
+            decodeBlock(bytes, _mm_alignr_epi8(next, bytes, 1), _mm_alignr_epi8(next, bytes, 2),
+                        static_cast<unsigned>(keep >> (block * 16)) & 0xFFFF, dst + written);
+    }
+    return true;
+}
 
 }  // namespace
 
-VDI_UTF8_TO_UTF16_ENTRIES
+VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
+    VDI_ASSERT(size != 0);
+    return steps::utf16Length<Steps, Runs>(p, size);
+}
+
+VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {
+    VDI_ASSERT(size != 0);
+    return steps::utf16Count<Steps>(p, size);
+}
+
+// Short texts in registers where they can go (convertShort); those with
+// faults below paths::kAvx2BySequenceBytes a sequence at a time, the rest
+// as longer texts go: the chunks, and what they leave over a padded copy.
+VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
+                                         std::size_t capacity) noexcept {
+    VDI_ASSERT(size != 0);
+    const unsigned char* const end = p + size;
+    char16_t* out = dst;
+    char16_t* const outEnd = dst + capacity;
+    if (paths::avx2ShortUtf8(size)) {
+        std::size_t written = 0;
+        if (convertShort(p, size, dst, capacity, written)) {
+            return written;
+        }
+        if (paths::avx2BySequence(size)) {
+            return decodeUtf8<Runs>(p, end, out, outEnd) ? static_cast<std::size_t>(out - dst) : 0;
+        }
+    }
+    Steps::convertChunks(p, end, out, outEnd);
+    return steps::convertTail<Steps>(p, end, out, dst, outEnd);
+}
 
 }  // namespace vdi::utf::avx2
 #endif

@@ -1,19 +1,19 @@
-// UTF-16 to UTF-8 with AVX-512. The text goes in blocks of 32 units, the
+// UTF-16 to UTF-8 with AVX-512. The text goes in groups of 32 units, the
 // last one shorter and loaded with masks, so that nothing is read past the
-// text and no unit goes a step at a time. Each block is classified by
+// text and no unit goes a step at a time. Each group is classified by
 // masks: ASCII, below U+0800, and surrogates, where a high surrogate pairs
 // with the unit after it (loaded one unit on, so that a pair that straddles
-// two blocks is seen from both). The measuring pass adds the masks' bits,
-// and keeps the least unit of its steps, which says whether one is zero.
+// two groups is seen from both). The measuring pass adds the masks' bits,
+// and keeps the smallest unit of its steps, which says whether one is zero.
 //
-// The converting pass takes the narrowest path a block allows:
+// The converting pass takes the narrowest path a group allows:
 //   ASCII: narrowed, 64 units a step where there are that many;
 //   below U+0800: each unit's one or two bytes in a 16-bit lane;
 //   all from U+0800 and no surrogates: three bytes each, put in place by
 //     VBMI's two-source byte permute in a fixed order;
 //   no surrogates: three byte slots a unit, put in place by the same
 //     permute, sixteen units a step, the slots a unit does not use zero;
-//     such a block with the one after it goes as 64 units, whose slots
+//     such a group with the one after it goes as 64 units, whose slots
 //     fill three registers of 64 bytes;
 //   anything else: each unit's bytes computed at their widest in a 32-bit
 //     lane, sixteen units a step, a pair's four bytes in its high half's
@@ -37,31 +37,31 @@
 namespace vdi::utf::avx512 {
 namespace {
 
-constexpr std::size_t kBlock = 32;
+constexpr std::size_t kGroup = 32;
 
-// A block of up to 32 units at p, and (once loadNext has run) the unit
-// after each; missing units read as zero. A whole block with a unit after
+// A group of up to 32 units at p, and (once loadNext has run) the unit
+// after each; missing units read as zero. A whole group with a unit after
 // it takes plain loads, the last one of a text masked loads.
-struct Block {
+struct Group {
     __m512i units;
     __m512i next;
     std::size_t count;
     std::size_t left;  // units from p to the end of the text
 };
 
-VDI_AVX512_INLINE Block load(const char16_t* p, const char16_t* end) noexcept {
+VDI_AVX512_INLINE Group load(const char16_t* p, const char16_t* end) noexcept {
     const auto left = static_cast<std::size_t>(end - p);
-    if (left > kBlock) {
-        return {_mm512_loadu_si512(p), _mm512_setzero_si512(), kBlock, left};
+    if (left > kGroup) {
+        return {_mm512_loadu_si512(p), _mm512_setzero_si512(), kGroup, left};
     }
     return {_mm512_maskz_loadu_epi16(static_cast<__mmask32>(lowBits(left)), p),
             _mm512_setzero_si512(), left, left};
 }
 
-VDI_AVX512_INLINE void loadNext(Block& block, const char16_t* p) noexcept {
-    block.next = block.left > kBlock ? _mm512_loadu_si512(p + 1)
+VDI_AVX512_INLINE void loadNext(Group& group, const char16_t* p) noexcept {
+    group.next = group.left > kGroup ? _mm512_loadu_si512(p + 1)
                                      : _mm512_maskz_loadu_epi16(
-                                           static_cast<__mmask32>(lowBits(block.left - 1)), p + 1);
+                                           static_cast<__mmask32>(lowBits(group.left - 1)), p + 1);
 }
 
 // Bit i: unit i is at least `bound`.
@@ -84,7 +84,7 @@ VDI_AVX512_INLINE std::uint32_t anySurrogates(__m512i units) noexcept {
 }
 
 VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
-    return static_cast<std::size_t>(_mm_popcnt_u64(bits));
+    return static_cast<std::size_t>(bitCount(bits));
 }
 
 // Stores the first `count` bytes of `bytes` at out.
@@ -117,9 +117,9 @@ VDI_AVX512_INLINE void narrow64(__m512i low, __m512i high, unsigned char* out) n
 // or two bytes, first byte low. The second byte of a two-byte form is never
 // zero, and the high byte of an ASCII lane always is: the bytes to keep are
 // every low byte and every high byte that is not zero.
-VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t fromU800,
+VDI_AVX512_INLINE std::size_t encodeTwoByte(const Group& group, std::uint32_t fromU800,
                                             unsigned char* out, bool wholeStores) noexcept {
-    const __m512i units = block.units;
+    const __m512i units = group.units;
     const __m512i lead =
         _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(static_cast<short>(0xC0)));
     const __m512i last = _mm512_or_si512(_mm512_and_si512(units, _mm512_set1_epi16(0x3F)),
@@ -128,7 +128,7 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t fr
     const __m512i lanes = _mm512_mask_mov_epi16(units, fromU800, two);
     // The test sees every low byte with its lowest bit set.
     const __m512i marked = _mm512_or_si512(lanes, _mm512_set1_epi16(1));
-    const std::uint64_t keep = _mm512_mask_test_epi8_mask(lowBits(2 * block.count), marked, marked);
+    const std::uint64_t keep = _mm512_mask_test_epi8_mask(lowBits(2 * group.count), marked, marked);
     const std::size_t bytes = popcount(keep);
     storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, wholeStores);
     return bytes;
@@ -138,7 +138,7 @@ VDI_AVX512_INLINE std::size_t encodeTwoByte(const Block& block, std::uint32_t fr
 // three slots a unit: the lead of a three-byte form (zero for the others),
 // the middle byte or the lead of a two-byte form (zero for ASCII), and the
 // last byte or the ASCII unit itself. Output byte k of 48 takes slot k % 3
-// of unit k / 3 of a half block: byte 2i or 2i + 1 of the first two slots'
+// of unit k / 3 of a half group: byte 2i or 2i + 1 of the first two slots'
 // lanes (indices 0..63 of the permute's pair of sources), or byte 2i of the
 // last slots' lanes (64..127). Bytes 48..63 are not used.
 constexpr std::array<std::uint8_t, 64> makeSlotOrder(int half) {
@@ -152,7 +152,7 @@ constexpr std::array<std::uint8_t, 64> makeSlotOrder(int half) {
 }
 alignas(64) constexpr std::array<std::uint8_t, 64> kSlotOrder[2] = {makeSlotOrder(0),
                                                                     makeSlotOrder(1)};
-// Bit k: byte k of a half block is a last slot, kept whatever its value.
+// Bit k: byte k of a half group is a last slot, kept whatever its value.
 constexpr std::uint64_t kLastSlots = 0x924924924924u;
 
 // The slots of up to 32 units without surrogates: [lead, middle] in each
@@ -181,15 +181,15 @@ VDI_AVX512_INLINE Slots slotsOf(__m512i units, std::uint32_t nonAscii,
 }
 
 // Up to 32 units without surrogates, one to three bytes each: the slots,
-// put in order by VBMI's two-source byte permute, a half block at a time;
+// put in order by VBMI's two-source byte permute, a half group at a time;
 // the slots to keep are the last ones and every other one that is not zero.
-VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAscii,
+VDI_AVX512_INLINE std::size_t encodeBmp(const Group& group, std::uint32_t nonAscii,
                                         std::uint32_t fromU800, unsigned char* out,
                                         bool wholeStores) noexcept {
-    const Slots s = slotsOf(block.units, nonAscii, fromU800);
+    const Slots s = slotsOf(group.units, nonAscii, fromU800);
     std::size_t written = 0;
-    for (std::size_t half = 0; half < 2 && 16 * half < block.count; ++half) {
-        const std::size_t inHalf = block.count - 16 * half;
+    for (std::size_t half = 0; half < 2 && 16 * half < group.count; ++half) {
+        const std::size_t inHalf = group.count - 16 * half;
         const __m512i slots = _mm512_permutex2var_epi8(
             s.leadMiddle, _mm512_load_si512(kSlotOrder[half].data()), s.last);
         const std::uint64_t inHalfBytes = lowBits(3 * (inHalf < 16 ? inHalf : 16));
@@ -205,12 +205,12 @@ VDI_AVX512_INLINE std::size_t encodeBmp(const Block& block, std::uint32_t nonAsc
 
 // Sixty-four units take 192 slots, three parts of 64 bytes, and the byte
 // compress packs a whole part at a time: three compresses where two
-// blocks apart take four. Part w holds slots 64w to 64w + 63, of units
+// groups apart take four. Part w holds slots 64w to 64w + 63, of units
 // 21w to 21w + 21; their [lead, middle] come from units 0..31, 16..47 or
 // 32..63 (indices 0..63 of the permute's pair of sources), their last
-// slots from the two blocks' last slots packed into one register (64..127),
+// slots from the two groups' last slots packed into one register (64..127),
 // as the 16-bit pack leaves them: in each 128-bit lane, eight units of the
-// first block, then eight of the second.
+// first group, then eight of the second.
 constexpr std::array<std::uint8_t, 64> makePartOrder(int part) {
     std::array<std::uint8_t, 64> order{};
     const std::size_t firstUnit = 16 * static_cast<std::size_t>(part);
@@ -239,7 +239,7 @@ constexpr std::uint64_t partLastSlots(int part) {
 }
 constexpr std::uint64_t kPartLastSlots[3] = {partLastSlots(0), partLastSlots(1), partLastSlots(2)};
 
-// Sixty-four units without surrogates, in two blocks; writes up to 192
+// Sixty-four units without surrogates, in two groups; writes up to 192
 // bytes, whole stores, returns how many count.
 VDI_AVX512_INLINE std::size_t encodeBmp64(__m512i low, std::uint32_t lowNonAscii,
                                           std::uint32_t lowFromU800, __m512i high,
@@ -299,7 +299,7 @@ VDI_AVX512_INLINE void encodeThreeByteOnly(__m512i units, unsigned char* out) no
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), _mm512_castsi512_si256(back));
 }
 
-// The per-unit masks of a block with units from U+0800 up or surrogates.
+// The per-unit masks of a group with units from U+0800 up or surrogates.
 struct Classes {
     std::uint32_t nonAscii;  // from U+0080
     std::uint32_t fromU800;  // from U+0800: three bytes, unless a pair or its second half
@@ -308,19 +308,19 @@ struct Classes {
     std::uint32_t lone;      // an unpaired surrogate: U+FFFD, three bytes
 };
 
-VDI_AVX512_INLINE Classes classify(const Block& block, std::uint32_t carriedLow) noexcept {
+VDI_AVX512_INLINE Classes classify(const Group& group, std::uint32_t carriedLow) noexcept {
     Classes c{};
-    c.nonAscii = atLeast(block.units, 0x80);
-    c.fromU800 = atLeast(block.units, 0x800);
-    const std::uint32_t high = surrogates(block.units, 0xD800);
-    const std::uint32_t low = surrogates(block.units, 0xDC00);
-    c.pairHigh = high & surrogates(block.next, 0xDC00);
+    c.nonAscii = atLeast(group.units, 0x80);
+    c.fromU800 = atLeast(group.units, 0x800);
+    const std::uint32_t high = surrogates(group.units, 0xD800);
+    const std::uint32_t low = surrogates(group.units, 0xDC00);
+    c.pairHigh = high & surrogates(group.next, 0xDC00);
     c.pairLow = (c.pairHigh << 1 | carriedLow) & low;
     c.lone = (high | low) & ~c.pairHigh & ~c.pairLow;
     return c;
 }
 
-// The bits of a block's mask for half 0 or 1 of it.
+// The bits of a group's mask for half 0 or 1 of it.
 VDI_AVX512_INLINE __mmask16 halfOf(std::uint32_t bits, int half) noexcept {
     return static_cast<__mmask16>(bits >> (16 * half));
 }
@@ -352,13 +352,13 @@ VDI_AVX512_INLINE void encodePairRun(__m512i pairs, unsigned char* out) noexcept
     _mm512_storeu_si512(out, four);
 }
 
-// Which bytes of sixteen 32-bit lanes a half block keeps: byte 0 of each
+// Which bytes of sixteen 32-bit lanes a half group keeps: byte 0 of each
 // unit there, byte 1 from U+0080, byte 2 from U+0800, byte 3 of a pair's
 // high half, and none of a pair's low half.
-VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask16 nonAscii,
+VDI_AVX512_INLINE std::uint64_t laneBytes(const Group& group, int half, __mmask16 nonAscii,
                                           __mmask16 fromU800, __mmask16 pairHigh,
                                           __mmask16 pairLow) noexcept {
-    const std::size_t inHalf = block.count - std::size_t{16} * static_cast<unsigned>(half);
+    const std::size_t inHalf = group.count - std::size_t{16} * static_cast<unsigned>(half);
     const std::uint64_t units = lowBits(inHalf < 16 ? inHalf : 16) & ~std::uint64_t{pairLow};
     return _pdep_u64(units, 0x1111111111111111u) |
            _pdep_u64(nonAscii & units, 0x2222222222222222u) |
@@ -366,13 +366,13 @@ VDI_AVX512_INLINE std::uint64_t laneBytes(const Block& block, int half, __mmask1
            _pdep_u64(pairHigh, 0x8888888888888888u);
 }
 
-// Sixteen units as 32-bit lanes (half 0 or 1 of the block), each lane its
+// Sixteen units as 32-bit lanes (half 0 or 1 of the group), each lane its
 // unit's UTF-8 bytes, first byte low; returns the bytes written.
 template <int half>
-VDI_AVX512_INLINE std::size_t encode16(const Block& block, const Classes& all, unsigned char* out,
+VDI_AVX512_INLINE std::size_t encode16(const Group& group, const Classes& all, unsigned char* out,
                                        bool wholeStores) noexcept {
-    const __m512i units = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.units, half));
-    const __m512i next = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(block.next, half));
+    const __m512i units = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(group.units, half));
+    const __m512i next = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(group.next, half));
     // The scalar value: a pair's, U+FFFD for a lone surrogate, else the unit.
     const __m512i pair = _mm512_sub_epi32(_mm512_add_epi32(_mm512_slli_epi32(units, 10), next),
                                           _mm512_set1_epi32(surrogates::kPairBias));
@@ -394,7 +394,7 @@ VDI_AVX512_INLINE std::size_t encode16(const Block& block, const Classes& all, u
     lanes = _mm512_mask_mov_epi32(lanes, halfOf(all.pairHigh, half), four);
 
     const std::uint64_t keep =
-        laneBytes(block, half, halfOf(all.nonAscii, half), halfOf(all.fromU800, half),
+        laneBytes(group, half, halfOf(all.nonAscii, half), halfOf(all.fromU800, half),
                   halfOf(all.pairHigh, half), halfOf(all.pairLow, half));
     const std::size_t bytes = popcount(keep);
     storeBytes(out, _mm512_maskz_compress_epi8(keep, lanes), bytes, wholeStores);
@@ -403,7 +403,7 @@ VDI_AVX512_INLINE std::size_t encode16(const Block& block, const Classes& all, u
 
 // The bytes beyond one a unit that the 32 units at `at`, some of them not
 // ASCII, take: one from U+0080, another from U+0800, two fewer for each
-// pair. The checks stop at the block's widest unit.
+// pair. The checks stop at the group's widest unit.
 VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, const char16_t* at,
                                          const char16_t* end) noexcept {
     const std::uint32_t fromU800 = atLeast(units, 0x800);
@@ -412,128 +412,128 @@ VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, 
     }
     std::size_t extra = popcount(nonAscii) + popcount(fromU800);
     if (const std::uint32_t high = surrogates(units, 0xD800); high != 0) {
-        Block block{units, _mm512_setzero_si512(), kBlock, static_cast<std::size_t>(end - at)};
-        loadNext(block, at);
-        extra -= 2 * popcount(high & surrogates(block.next, 0xDC00));
+        Group group{units, _mm512_setzero_si512(), kGroup, static_cast<std::size_t>(end - at)};
+        loadNext(group, at);
+        extra -= 2 * popcount(high & surrogates(group.next, 0xDC00));
     }
     return extra;
 }
 
-// The converting pass's fast path: whole blocks with a unit after them,
-// nothing carried from the block before, and output space for a block's
-// widest stores, which only the step of two blocks at once checks again.
-// Takes blocks without surrogate pairs (a lone surrogate becomes U+FFFD
-// here) and returns at the first block with one, or near either end.
+// The converting pass's fast path: whole groups with a unit after them,
+// nothing carried from the group before, and output space for a group's
+// widest stores, which only the step of two groups at once checks again.
+// Takes groups without surrogate pairs (a lone surrogate becomes U+FFFD
+// here) and returns at the first group with one, or near either end.
 VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* end,
                                            unsigned char*& out,
                                            const unsigned char* outEnd) noexcept {
     while (end - p > 64 && outEnd - out >= 128) {
         prefetch(p, out);
-        const Block block{_mm512_loadu_si512(p), _mm512_setzero_si512(), kBlock, kBlock + 1};
-        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
+        const Group group{_mm512_loadu_si512(p), _mm512_setzero_si512(), kGroup, kGroup + 1};
+        const std::uint32_t nonAscii = atLeast(group.units, 0x80);
         if (nonAscii == 0) {
             const __m512i next = _mm512_loadu_si512(p + 32);
             if (atLeast(next, 0x80) == 0) {
-                narrow64(block.units, next, out);
+                narrow64(group.units, next, out);
                 p += 64;
                 out += 64;
                 continue;
             }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(block.units));
-            p += kBlock;
-            out += kBlock;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(group.units));
+            p += kGroup;
+            out += kGroup;
             continue;
         }
-        const std::uint32_t fromU800 = atLeast(block.units, 0x800);
+        const std::uint32_t fromU800 = atLeast(group.units, 0x800);
         if (fromU800 == 0) {
-            out += encodeTwoByte(block, nonAscii, out, true);
-        } else if (anySurrogates(block.units) != 0) {
+            out += encodeTwoByte(group, nonAscii, out, true);
+        } else if (anySurrogates(group.units) != 0) {
             // Lone surrogates are U+FFFD, three bytes like the units from
             // U+0800 they are counted among; pairs go the other way.
-            Block paired = block;
+            Group paired = group;
             loadNext(paired, p);
             const Classes classes = classify(paired, 0);
             if ((classes.pairHigh | classes.pairLow) != 0) {
                 return;
             }
-            Block replaced = block;
-            replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
+            Group replaced = group;
+            replaced.units = _mm512_mask_mov_epi16(group.units, classes.lone,
                                                    _mm512_set1_epi16(static_cast<short>(0xFFFD)));
             out += encodeBmp(replaced, nonAscii, fromU800, out, true);
         } else if (fromU800 == ~std::uint32_t{0}) {
-            encodeThreeByteOnly(block.units, out);
+            encodeThreeByteOnly(group.units, out);
             out += 96;
         } else {
-            // Two blocks where the first is of mixed widths, as Devanagari
+            // Two groups where the first is of mixed widths, as Devanagari
             // or CJK text with spaces or Latin letters makes, go as one, in
             // three compresses: apart they take four, or two and a permute
             // where the second is all three-byte. Telling those apart cost
             // more than it saved.
-            const __m512i next = _mm512_loadu_si512(p + kBlock);
+            const __m512i next = _mm512_loadu_si512(p + kGroup);
             if (anySurrogates(next) == 0 && outEnd - out >= 192) {
-                out += encodeBmp64(block.units, nonAscii, fromU800, next, atLeast(next, 0x80),
+                out += encodeBmp64(group.units, nonAscii, fromU800, next, atLeast(next, 0x80),
                                    atLeast(next, 0x800), out);
-                p += 2 * kBlock;
+                p += 2 * kGroup;
                 continue;
             }
-            out += encodeBmp(block, nonAscii, fromU800, out, true);
+            out += encodeBmp(group, nonAscii, fromU800, out, true);
         }
-        p += kBlock;
+        p += kGroup;
     }
 }
 
-// Converts a block with surrogates, `nonAscii` and `fromU800` its masks from
+// Converts a group with surrogates, `nonAscii` and `fromU800` its masks from
 // U+0080 and from U+0800, and moves p and out past it; false where the
-// output has no space for it. `carriedLow` says whether the block's first
-// unit is the low half of a pair begun in the block before, and is set for
-// the next block.
-VDI_AVX512_INLINE bool convertSurrogates(Block& block, const char16_t*& p, unsigned char*& out,
+// output has no space for it. `carriedLow` says whether the group's first
+// unit is the low half of a pair begun in the group before, and is set for
+// the next group.
+VDI_AVX512_INLINE bool convertSurrogates(Group& group, const char16_t*& p, unsigned char*& out,
                                          const unsigned char* outEnd, std::uint32_t nonAscii,
                                          std::uint32_t fromU800,
                                          std::uint32_t& carriedLow) noexcept {
     const auto space = static_cast<std::size_t>(outEnd - out);
-    const bool wholeStores = space >= 128;  // a block writes at most 128 bytes
-    loadNext(block, p);
-    const Classes classes = classify(block, carriedLow);
+    const bool wholeStores = space >= 128;  // a group writes at most 128 bytes
+    loadNext(group, p);
+    const Classes classes = classify(group, carriedLow);
     if ((classes.pairHigh | classes.pairLow) == 0) {
         // Lone surrogates only: each is U+FFFD, three bytes like the
         // units from U+0800 it is counted among.
-        Block replaced = block;
-        replaced.units = _mm512_mask_mov_epi16(block.units, classes.lone,
+        Group replaced = group;
+        replaced.units = _mm512_mask_mov_epi16(group.units, classes.lone,
                                                _mm512_set1_epi16(static_cast<short>(0xFFFD)));
-        if (space < block.count + popcount(nonAscii) + popcount(fromU800)) {
+        if (space < group.count + popcount(nonAscii) + popcount(fromU800)) {
             return false;
         }
         out += encodeBmp(replaced, nonAscii, fromU800, out, wholeStores);
         carriedLow = 0;
-        p += block.count;
+        p += group.count;
         return true;
     }
-    // A block of pairs only, as emoji text has it: from its first unit,
+    // A group of pairs only, as emoji text has it: from its first unit,
     // or from its second where the first ends a pair.
-    if (block.count == kBlock && wholeStores &&
+    if (group.count == kGroup && wholeStores &&
         ((classes.pairHigh == 0x55555555 && carriedLow == 0) ||
          (classes.pairHigh == 0xAAAAAAAA && carriedLow != 0))) {
-        encodePairRun(carriedLow == 0 ? block.units : block.next, out);
+        encodePairRun(carriedLow == 0 ? group.units : group.next, out);
         out += 64;
         carriedLow = classes.pairHigh >> 31;
-        p += kBlock;
+        p += kGroup;
         return true;
     }
-    // What this block writes: a pair's four bytes where its high half
-    // is, none where its low half is, even across blocks.
-    const std::size_t needed = block.count + popcount(classes.nonAscii) +
+    // What this group writes: a pair's four bytes where its high half
+    // is, none where its low half is, even across groups.
+    const std::size_t needed = group.count + popcount(classes.nonAscii) +
                                popcount(classes.fromU800) + popcount(classes.pairHigh) -
                                3 * popcount(classes.pairLow);
     if (space < needed) {
         return false;
     }
-    out += encode16<0>(block, classes, out, wholeStores);
-    if (block.count > 16) {
-        out += encode16<1>(block, classes, out, wholeStores);
+    out += encode16<0>(group, classes, out, wholeStores);
+    if (group.count > 16) {
+        out += encode16<1>(group, classes, out, wholeStores);
     }
     carriedLow = classes.pairHigh >> 31;
-    p += block.count;
+    p += group.count;
     return true;
 }
 
@@ -541,12 +541,13 @@ VDI_AVX512_INLINE bool convertSurrogates(Block& block, const char16_t*& p, unsig
 
 VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
                                           bool& zeroFree) noexcept {
+    VDI_ASSERT(count != 0);
     const char16_t* const end = p + count;
     // A byte a unit, one more from U+0080, another from U+0800; a pair
     // takes four bytes, not the six its two units would count.
     std::size_t bytes = count;
-    // The least units of the steps say whether one is zero; the last unit
-    // falls in the rest.
+    // The smallest units of the steps say whether one is zero; the last
+    // unit falls in the rest, which is never empty.
     __m512i least = _mm512_set1_epi16(-1);
     // Sixty-four units a step, ASCII skipped whole.
     for (; end - p > 64; p += 64) {
@@ -568,26 +569,27 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
     }
     zeroFree = _mm512_cmpeq_epi16_mask(least, _mm512_setzero_si512()) == 0 &&
                Kernel::Runs::zeroFree(p, static_cast<std::size_t>(end - p) - 1);
-    // The last units, masked loads a block at a time.
+    // The last units, masked loads a group at a time.
     while (p < end) {
-        const Block block = load(p, end);
-        if (const std::uint32_t nonAscii = atLeast(block.units, 0x80); nonAscii != 0) {
-            bytes += extraBytes(block.units, nonAscii, p, end);
+        const Group group = load(p, end);
+        if (const std::uint32_t nonAscii = atLeast(group.units, 0x80); nonAscii != 0) {
+            bytes += extraBytes(group.units, nonAscii, p, end);
         }
-        p += block.count;
+        p += group.count;
     }
     return bytes;
 }
 
 VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                            std::size_t capacity) noexcept {
+    VDI_ASSERT(count != 0);
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
-    // Whether the block's first unit is the low half of a pair begun in the
-    // block before.
+    // Whether the group's first unit is the low half of a pair begun in the
+    // group before.
     std::uint32_t carriedLow = 0;
-    // Whether to try the fast path: not right after a block with
+    // Whether to try the fast path: not right after a group with
     // surrogates, as the next one likely has them too.
     bool fast = true;
     while (p < end) {
@@ -597,63 +599,63 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
                 break;
             }
         }
-        // A block with surrogate pairs, or one of the last.
+        // A group with surrogate pairs, or one of the last.
         fast = true;
         prefetch(p, out);
         const auto space = static_cast<std::size_t>(outEnd - out);
-        // A block writes at most 128 bytes, its whole stores included.
+        // A group writes at most 128 bytes, its whole stores included.
         const bool wholeStores = space >= 128;
-        Block block = load(p, end);
-        const std::uint32_t nonAscii = atLeast(block.units, 0x80);
+        Group group = load(p, end);
+        const std::uint32_t nonAscii = atLeast(group.units, 0x80);
         if (nonAscii == 0) {
             // ASCII: 64 units a step where the next 32 are ASCII too.
             if (end - p > 64 && space >= 64) {
                 const __m512i next = _mm512_loadu_si512(p + 32);
                 if (atLeast(next, 0x80) == 0) {
-                    narrow64(block.units, next, out);
+                    narrow64(group.units, next, out);
                     p += 64;
                     out += 64;
                     carriedLow = 0;
                     continue;
                 }
             }
-            if (space < block.count) {
+            if (space < group.count) {
                 return 0;
             }
-            storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(block.units)), block.count);
-            out += block.count;
-            p += block.count;
+            storeBytes(out, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(group.units)), group.count);
+            out += group.count;
+            p += group.count;
             carriedLow = 0;
             continue;
         }
-        const std::uint32_t fromU800 = atLeast(block.units, 0x800);
+        const std::uint32_t fromU800 = atLeast(group.units, 0x800);
         if (fromU800 == 0) {
-            if (space < block.count + popcount(nonAscii)) {
+            if (space < group.count + popcount(nonAscii)) {
                 return 0;
             }
-            out += encodeTwoByte(block, nonAscii, out, wholeStores);
-            p += block.count;
+            out += encodeTwoByte(group, nonAscii, out, wholeStores);
+            p += group.count;
             carriedLow = 0;
             continue;
         }
-        const std::uint32_t anySurrogate = anySurrogates(block.units);
+        const std::uint32_t anySurrogate = anySurrogates(group.units);
         if (fromU800 == ~std::uint32_t{0} && anySurrogate == 0 && space >= 96) {
-            encodeThreeByteOnly(block.units, out);
+            encodeThreeByteOnly(group.units, out);
             out += 96;
-            p += kBlock;
+            p += kGroup;
             carriedLow = 0;
             continue;
         }
         if (anySurrogate == 0) {
-            if (space < block.count + popcount(nonAscii) + popcount(fromU800)) {
+            if (space < group.count + popcount(nonAscii) + popcount(fromU800)) {
                 return 0;
             }
-            out += encodeBmp(block, nonAscii, fromU800, out, wholeStores);
-            p += block.count;
+            out += encodeBmp(group, nonAscii, fromU800, out, wholeStores);
+            p += group.count;
             continue;
         }
         fast = false;
-        if (!convertSurrogates(block, p, out, outEnd, nonAscii, fromU800, carriedLow)) {
+        if (!convertSurrogates(group, p, out, outEnd, nonAscii, fromU800, carriedLow)) {
             return 0;
         }
     }

@@ -15,7 +15,9 @@
 // surrogate pair, 16 bytes a step, or a chunk that is sixteen of them at
 // once. In a chunk with faults, the places where the decoding starts anew
 // are found with masks (Utf8Chunks.h) and those that begin no whole
-// sequence are U+FFFD; the last bytes of the text go a sequence at a time.
+// sequence are U+FFFD. The last chunks of the text are loaded with masks
+// (convertLastChunks), and what they leave goes over a padded copy
+// (vector/PaddedTail.h).
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_AVX512)
@@ -128,7 +130,7 @@ VDI_AVX512_INLINE std::uint64_t chunkFaults(const unsigned char* p, __m512i inpu
 }
 
 VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
-    return static_cast<std::size_t>(_mm_popcnt_u64(bits));
+    return static_cast<std::size_t>(bitCount(bits));
 }
 
 // Stores 32 units at out, of which the caller counts only the first few: a
@@ -337,9 +339,9 @@ VDI_AVX512_INLINE std::size_t measureWellFormed(const unsigned char*& p,
 }
 
 // A chunk writes at most a unit a byte, and a stretch of faults that a cut
-// sequence ends three bytes past it; its whole stores extend to up to 128
-// units. The last units of that space go the SSE2 way, which writes every
-// unit up to where the text ends.
+// sequence ends three bytes past it; its whole stores extend to up to two
+// chunks' units. Where less output space is left, the last bytes go over
+// the padded tail, which writes nothing past the result's end.
 constexpr std::size_t kOutputSpace = 2 * kChunk + 4;
 
 // An ASCII chunk's 64 units.
@@ -399,12 +401,12 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
     }
 }
 
-// decode16 for bytes 16k to 16k + 15 of a chunk (`b0`, and the same
+// decode16 for block k of a chunk, its bytes 16k to 16k + 15 (`b0`, and the same
 // moved down by one to three bytes).
 template <int k>
-VDI_AVX512_INLINE std::size_t decodeQuarter(__m512i b0, __m512i b1, __m512i b2, __m512i b3,
-                                            std::uint64_t keep, std::uint64_t four,
-                                            char16_t* out) noexcept {
+VDI_AVX512_INLINE std::size_t decodeBlock(__m512i b0, __m512i b1, __m512i b2, __m512i b3,
+                                          std::uint64_t keep, std::uint64_t four,
+                                          char16_t* out) noexcept {
     return decode16(_mm512_extracti32x4_epi32(b0, k), _mm512_extracti32x4_epi32(b1, k),
                     _mm512_extracti32x4_epi32(b2, k), _mm512_extracti32x4_epi32(b3, k),
                     static_cast<std::uint32_t>(keep >> (16 * k)) & 0xFFFF,
@@ -412,7 +414,7 @@ VDI_AVX512_INLINE std::size_t decodeQuarter(__m512i b0, __m512i b1, __m512i b2, 
 }
 
 // The last bytes of a text, where they are well-formed and the result has
-// room for a chunk's stores: chunks loaded with masks, the lanes past the
+// space for a chunk's stores: chunks loaded with masks, the lanes past the
 // end zeros, which start no sequence and whose units are not kept. A
 // sequence that a chunk's end cuts, where the text goes on, is left to the
 // next; at the text's end it is a fault. Returns at the first chunk it does
@@ -446,7 +448,7 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
         if (faults != 0 || (cut != 0 && rest <= kChunk)) {
             return;
         }
-        const std::size_t taken = cut != 0 ? static_cast<std::size_t>(_tzcnt_u64(cut)) : lanes;
+        const std::size_t taken = cut != 0 ? static_cast<std::size_t>(lowestBit(cut)) : lanes;
         const std::uint64_t keep = starts & lowBits(taken);
         const __m512i b1 = _mm512_maskz_loadu_epi8(inText >> 1, p + 1);
         const __m512i b2 = _mm512_maskz_loadu_epi8(inText >> 2, p + 2);
@@ -454,16 +456,16 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
             out += decode64(input, b1, b2, keep, out);
         } else {
             const __m512i b3 = _mm512_maskz_loadu_epi8(inText >> 3, p + 3);
-            // Only the quarters that hold bytes taken: a short text takes one.
-            out += decodeQuarter<0>(input, b1, b2, b3, keep, fours, out);
+            // Only the blocks that hold bytes taken: a short text takes one.
+            out += decodeBlock<0>(input, b1, b2, b3, keep, fours, out);
             if (taken > 16) {
-                out += decodeQuarter<1>(input, b1, b2, b3, keep, fours, out);
+                out += decodeBlock<1>(input, b1, b2, b3, keep, fours, out);
             }
             if (taken > 32) {
-                out += decodeQuarter<2>(input, b1, b2, b3, keep, fours, out);
+                out += decodeBlock<2>(input, b1, b2, b3, keep, fours, out);
             }
             if (taken > 48) {
-                out += decodeQuarter<3>(input, b1, b2, b3, keep, fours, out);
+                out += decodeBlock<3>(input, b1, b2, b3, keep, fours, out);
             }
         }
         p += taken;
@@ -543,30 +545,32 @@ struct Counter {
     VDI_AVX512_INLINE Bytes tallyOf(Bytes index) const noexcept {
         return {_mm512_permutexvar_epi8(index.v, tallyTable)};
     }
-    VDI_AVX512_INLINE steps::CountSums<Bytes> last(const unsigned char* p,
-                                                   std::size_t left) const noexcept {
+    VDI_AVX512_INLINE static std::size_t sum(__m512i lanes) noexcept { return sumOfBytes(lanes); }
+    // The last bytes, fewer than kStep, loaded with masks; the lanes past
+    // them look up nothing.
+    VDI_AVX512_INLINE void countLast(counting::Count& count, const unsigned char* p,
+                                     std::size_t left) const noexcept {
         const std::uint64_t firstLanes = lowBits(left);
         const std::uint64_t secondLanes = lowBits(left - std::min(left, kChunk));
         const __m512i first = topSixBits(_mm512_maskz_loadu_epi8(firstLanes, p));
         const __m512i second = topSixBits(_mm512_maskz_loadu_epi8(secondLanes, p + kChunk));
-        return {{_mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, unitsTable),
-                                 _mm512_maskz_permutexvar_epi8(secondLanes, second, unitsTable))},
-                {_mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, tallyTable),
-                                 _mm512_maskz_permutexvar_epi8(secondLanes, second, tallyTable))}};
+        count.units += sumOfBytes(
+            _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, unitsTable),
+                            _mm512_maskz_permutexvar_epi8(secondLanes, second, unitsTable)));
+        count.biasedTally += sumOfBytes(
+            _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(firstLanes, first, tallyTable),
+                            _mm512_maskz_permutexvar_epi8(secondLanes, second, tallyTable)));
+        count.bytes += left;
     }
-    VDI_AVX512_INLINE static std::size_t sum(__m512i lanes) noexcept { return sumOfBytes(lanes); }
 };
 
-// What Utf8ToUtf16Steps.h takes of this kernel.
-struct Steps : steps::Defaults {
+// What Utf8ToUtf16Steps.h takes of this kernel (Utf8KernelContract.h).
+struct Steps {
+    using Bytes = avx512::Bytes;
     using Chunk = avx512::Chunk;
     using Counter = avx512::Counter;
     static constexpr std::size_t kReadPast = 3;
     static constexpr std::size_t kOutputSpace = avx512::kOutputSpace;
-    // measureWellFormed reads the byte before its first chunk.
-    static constexpr bool kMeasureFirstChunk = false;
-    static constexpr bool kWellFormedPath = true;
-    static constexpr bool kMaskedLastChunks = true;
 
     template <bool converting>
     VDI_AVX512_INLINE static std::uint64_t faults(const unsigned char* p,
@@ -591,21 +595,63 @@ struct Steps : steps::Defaults {
                                                            const unsigned char* end) noexcept {
         return avx512::measureWellFormed(p, end);
     }
-    VDI_AVX512_INLINE static void convertWellFormed(const unsigned char*& p,
-                                                    const unsigned char* end, char16_t*& out,
-                                                    char16_t* outEnd) noexcept {
-        avx512::convertWellFormed(p, end, out, outEnd);
-    }
-    VDI_AVX512_INLINE static void convertLastChunks(const unsigned char*& p,
-                                                    const unsigned char* end, char16_t*& out,
-                                                    const char16_t* outEnd) noexcept {
-        avx512::convertLastChunks(p, end, out, outEnd);
+    // The converting loop: the path for well-formed text, and where it
+    // stops a chunk a step, while the text and the result have space for a
+    // chunk's whole loads and stores. The path is not tried right after a
+    // chunk with four-byte sequences, as the next one likely has them too;
+    // faults come alone more often than not.
+    VDI_AVX512_INLINE static void convertChunks(const unsigned char*& p, const unsigned char* end,
+                                                char16_t*& out, char16_t* outEnd) noexcept {
+        bool fast = true;
+        while (static_cast<std::size_t>(end - p) >= kChunk + kReadPast &&
+               static_cast<std::size_t>(outEnd - out) >= kOutputSpace) {
+            if (fast) {
+                convertWellFormed(p, end, out, outEnd);
+                if (static_cast<std::size_t>(end - p) < kChunk + kReadPast ||
+                    static_cast<std::size_t>(outEnd - out) < kOutputSpace) {
+                    break;
+                }
+            }
+            prefetch(p, out);
+            const Chunk chunk = Chunk::load(p);
+            if (chunk.isAscii()) {
+                chunk.widen(p, out);
+                p += kChunk;
+                out += kChunk;
+                fast = true;
+                continue;
+            }
+            fast = chunk.fourByteLeads() == 0;
+            steps::convertChunk<Steps>(p, end, out, outEnd, chunk);
+        }
     }
 };
+static_assert(steps::meetsContract<Steps>());
 
 }  // namespace
 
-VDI_UTF8_TO_UTF16_ENTRIES
+VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
+    VDI_ASSERT(size != 0);
+    return steps::utf16Length<Steps, Runs>(p, size);
+}
+
+VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t size) noexcept {
+    VDI_ASSERT(size != 0);
+    return steps::utf16Count<Steps>(p, size);
+}
+
+// The chunks, the last ones loaded with masks, and what they leave (faults,
+// or output space running short) over a padded copy.
+VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
+                                           std::size_t capacity) noexcept {
+    VDI_ASSERT(size != 0);
+    const unsigned char* const end = p + size;
+    char16_t* out = dst;
+    char16_t* const outEnd = dst + capacity;
+    Steps::convertChunks(p, end, out, outEnd);
+    convertLastChunks(p, end, out, outEnd);
+    return steps::convertTail<Steps>(p, end, out, dst, outEnd);
+}
 
 }  // namespace vdi::utf::avx512
 #endif

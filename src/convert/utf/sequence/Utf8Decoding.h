@@ -1,9 +1,10 @@
 // UTF-8 to UTF-16 a sequence at a time: the reference conversion. Runs of
 // ASCII go to the kernel's steps (its `Runs`: scalar/ScalarRuns.h,
 // sse2/Sse2Runs.h). It converts whole texts for the scalar and SSE2
-// kernels and texts too short for a vector kernel's entries (Dispatch.cpp),
-// and measures the last bytes of the vector kernels' measuring passes;
-// their chunks take sparse faults through decodeSequence alone.
+// kernels and AVX2's short texts with faults (paths::avx2BySequence), and
+// measures the last bytes of the vector kernels' measuring passes; their
+// chunks take faults beside four-byte sequences through decodeSequence
+// alone.
 #pragma once
 
 #include "utf/sequence/Utf8Sequence.h"

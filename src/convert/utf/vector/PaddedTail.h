@@ -12,6 +12,8 @@
 // else into a buffer on the stack whose units are then copied.
 #pragma once
 
+#include "Compiler.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -32,19 +34,20 @@ struct Utf8ToUtf16Shape {
 };
 
 // Converts [p, end), what the loop left, moving p to end; false where the
-// result has no room for it, which more than Shape::kLongest units always
+// result has no space for it, which more than Shape::kLongest units always
 // mean. Shape describes the loop:
 //   In, Out       the unit types it reads and writes;
 //   kPad          the units it needs ahead of a unit to take it;
 //   kSpace        the output space it needs to go on;
 //   kGrowth       the most output units an input unit becomes;
-//   kLongest      the most units it leaves where the result has room for
+//   kLongest      the most units it leaves where the result has space for
 //                 their conversion.
 // loop(p, end, out, outEnd) runs the loop, which returns where it stopped.
+// Inlined into each kernel's entry, as the loop it takes is.
 template <typename Shape, typename Loop>
-inline bool convertPadded(const typename Shape::In*& p, const typename Shape::In* end,
-                          typename Shape::Out*& out, typename Shape::Out* outEnd,
-                          Loop loop) noexcept {
+VDI_ALWAYS_INLINE bool convertPadded(const typename Shape::In*& p, const typename Shape::In* end,
+                                     typename Shape::Out*& out, typename Shape::Out* outEnd,
+                                     Loop loop) noexcept {
     using In = typename Shape::In;
     using Out = typename Shape::Out;
     constexpr std::size_t kMost = Shape::kGrowth * (Shape::kLongest + Shape::kPad) + Shape::kSpace;

@@ -1,4 +1,4 @@
-// What the vector kernels (whole blocks of any script in vector registers)
+// What the vector kernels (text of any script in vector registers)
 // have in common in their descriptions.
 #pragma once
 
@@ -19,15 +19,9 @@
 
 namespace vdi::utf {
 
-// The shortest text, in bytes or code units, that a vector kernel takes: any
-// but the empty one, as each converts its last units in registers too
-// (masked, or over a padded copy). Shorter ones go the way of its Runs.
-inline constexpr std::size_t kVectorKernelShortest = 1;
-
 // What a vector kernel's struct Kernel has beside its target: whether this
 // build has it, and the steps its sequence-at-a-time loops use, with which
-// it finishes where a text has faults that its registers do not take, and
-// where a text is too short for its registers to pay.
+// it finishes where a text has faults that its registers do not take.
 template <bool built>
 struct VectorKernel {
     static constexpr bool kBuilt = built;
@@ -38,8 +32,8 @@ struct VectorKernel {
 }  // namespace vdi::utf
 
 // A vector kernel's entries, declared in its struct Kernel and defined in its
-// file for each direction; called only with at least kVectorKernelShortest
-// bytes or units. utf16Count is the counting pass of
+// file for each direction; called only with at least one byte or unit, as
+// Dispatch.cpp takes the empty text itself. utf16Count is the counting pass of
 // vector/Utf8Counting.h, which stops early where it sees the text
 // ill-formed.
 // utf8Length also says whether no unit before the last is zero.
