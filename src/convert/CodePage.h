@@ -1,8 +1,8 @@
-// The seam between the text conversions and a UTF-8 code-page converter:
-// the platform's (CodePageWin32.cpp), ours (CodePagePortable.cpp), or a
-// test's double.
+// The seam between the platform converter's paths (PlatformConverterPaths.cpp)
+// and a UTF-8 code-page converter: the platform's (CodePageWin32.cpp), or a
+// test's double over our own converter.
 //
-// Both keep the contract of the Windows converters called with CP_UTF8 and
+// Each keeps the contract of the Windows converters called with CP_UTF8 and
 // flags 0. Given no output (dst null, dstSize 0) they return the number of
 // units that converting all srcCount input units takes; given an output they
 // write that conversion and return the number of units written. They return
