@@ -60,38 +60,34 @@ Kernel widestKernel() noexcept {
     return Kernel::scalar;
 }
 
-// Each entry takes the empty text itself, so that a vector kernel's entries
-// are given at least one unit; a kernel without entries takes every text
-// with the sequence-at-a-time loops over its Runs.
+// A vector kernel's entries take every text but the empty one, which the
+// sequence-at-a-time loops take as they take every text on the other
+// kernels.
 
 std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
-    if (size == 0) {
-        return 0;
-    }
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            return K::utf16Length(p, size);
-        } else {
-            return measureUtf8<typename K::Runs>(p, p + size);
+            if (size != 0) {
+                return K::utf16Length(p, size);
+            }
         }
+        return measureUtf8<typename K::Runs>(p, p + size);
     });
 }
 
 Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
-    if (size == 0) {
-        return {0, true, true};
-    }
     const std::optional<counting::Count> count =
         withKernel(kernel, [&](auto k) -> std::optional<counting::Count> {
             using K = decltype(k);
             if constexpr (kHasEntries<K>) {
-                return K::utf16Count(p, size);
-            } else {
-                return std::nullopt;
+                if (size != 0) {
+                    return K::utf16Count(p, size);
+                }
             }
+            return std::nullopt;
         });
     if (!count) {
         return {utf16Length(src, size, kernel), true, false};
@@ -110,37 +106,32 @@ Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcep
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(src);
-    if (size == 0) {
-        return 0;
-    }
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            return K::utf8ToUtf16(p, size, dst, capacity);
-        } else {
-            char16_t* out = dst;
-            return decodeUtf8<typename K::Runs>(p, p + size, out, dst + capacity)
-                       ? static_cast<std::size_t>(out - dst)
-                       : 0;
+            if (size != 0) {
+                return K::utf8ToUtf16(p, size, dst, capacity);
+            }
         }
+        char16_t* out = dst;
+        return decodeUtf8<typename K::Runs>(p, p + size, out, dst + capacity)
+                   ? static_cast<std::size_t>(out - dst)
+                   : 0;
     });
 }
 
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
                        bool& zeroFree) noexcept {
-    if (count == 0) {
-        zeroFree = true;
-        return 0;
-    }
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            return K::utf8Length(src, count, zeroFree);
-        } else {
-            using Runs = typename K::Runs;
-            zeroFree = count < kZeroSearchUnits && Runs::zeroFree(src, count - 1);
-            return measureUtf16<Runs>(src, src + count);
+            if (count != 0) {
+                return K::utf8Length(src, count, zeroFree);
+            }
         }
+        using Runs = typename K::Runs;
+        zeroFree = count == 0 || (count < kZeroSearchUnits && Runs::zeroFree(src, count - 1));
+        return measureUtf16<Runs>(src, src + count);
     });
 }
 
@@ -152,19 +143,17 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
     auto* const first = reinterpret_cast<unsigned char*>(dst);
-    if (count == 0) {
-        return 0;
-    }
     return withKernel(kernel, [&](auto k) -> std::size_t {
         using K = decltype(k);
         if constexpr (kHasEntries<K>) {
-            return K::utf16ToUtf8(src, count, first, capacity);
-        } else {
-            unsigned char* out = first;
-            return encodeUtf16<typename K::Runs>(src, src + count, out, first + capacity)
-                       ? static_cast<std::size_t>(out - first)
-                       : 0;
+            if (count != 0) {
+                return K::utf16ToUtf8(src, count, first, capacity);
+            }
         }
+        unsigned char* out = first;
+        return encodeUtf16<typename K::Runs>(src, src + count, out, first + capacity)
+                   ? static_cast<std::size_t>(out - first)
+                   : 0;
     });
 }
 

@@ -32,11 +32,10 @@ struct VectorKernel {
 }  // namespace vdi::utf
 
 // A vector kernel's entries, declared in its struct Kernel and defined in its
-// file for each direction; called only with at least one byte or unit, as
-// Dispatch.cpp takes the empty text itself. utf16Count is the counting pass of
-// vector/Utf8Counting.h, which stops early where it sees the text
-// ill-formed.
-// utf8Length also says whether no unit before the last is zero.
+// file for each direction; called only with at least one byte or unit:
+// Dispatch.cpp gives the empty text to the sequence-at-a-time loops. utf16Count is the counting
+// pass of vector/Utf8Counting.h, which stops early where it sees the text ill-formed. utf8Length
+// also says whether no unit before the last is zero.
 #define VDI_UTF_VECTOR_KERNEL_ENTRIES                                                          \
     static std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;       \
     static counting::Count utf16Count(const unsigned char* src, std::size_t size) noexcept;    \
