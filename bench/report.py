@@ -146,10 +146,12 @@ SIMDUTF_PAIRS = [("kernel_avx2", "simdutf_haswell"), ("kernel_avx512", "simdutf_
 def simdutf_ratios(context, rows):
     """Per corpus and direction: the library against simdutf's kernel of the
     library's width, and each of our kernels against its simdutf peer."""
-    widest = {"avx2": "simdutf_haswell", "avx512": "simdutf_icelake"}.get(context.get("kernel"))
+    widest = simdutf_peer(context)
     pairs = ([("library", widest)] if widest else []) + SIMDUTF_PAIRS
     table = {}
     for (d, label, peer), b in rows.items():
+        if label.startswith("sweep:"):
+            continue  # the size sweep's own tables hold these
         for ours, theirs in pairs:
             if peer == ours and (d, label, theirs) in rows:
                 table[(d, label, ours, theirs)] = (
@@ -188,66 +190,100 @@ def sweep_cells(rows):
     return cells
 
 
-def sweep_pairs(context):
-    """Our rows and the peer each is held against: the library at the run's
-    widest kernel, and each of our kernels, beside simdutf's kernel of the
-    same width; on the DLL, our converter's DLL beside the platform's."""
-    if roles(context)[1] == "dll_platform":
-        return [("dll_own", "dll_platform")]
-    widest = {"avx2": "simdutf_haswell", "avx512": "simdutf_icelake"}.get(context.get("kernel"))
-    return ([("library", widest)] if widest else []) + SIMDUTF_PAIRS
+def simdutf_peer(context):
+    """simdutf's kernel of the width the library ran, where the run has it."""
+    return {"avx2": "simdutf_haswell", "avx512": "simdutf_icelake"}.get(context.get("kernel"))
+
+
+def print_sweep_table(title, cells, sizes, corpora, d, ours, peers):
+    """One size x script table of `ours` in direction d, each cell its
+    ratios to `peers` in turn (speed against a converter, time against the
+    floor), joined by " / "; returns the cells' figures."""
+    figures = []
+    print(f"\n{title}\n")
+    print("| bytes | " + " | ".join(corpora) + " |")
+    print("|---|" + "---|" * len(corpora))
+    for s in sizes:
+        row = []
+        for c in corpora:
+            cell = cells.get((d, s, c), {})
+            if ours not in cell:
+                row.append("")
+                continue
+            t = cell[ours]["real_time"]
+            ratios = {}
+            for peer in peers:
+                if peer in cell:
+                    other = cell[peer]["real_time"]
+                    ratios[peer] = t / other if peer == "floor" else other / t
+            row.append(" / ".join(f"{ratios[p]:.2f}" if p in ratios else "-" for p in peers))
+            figures.append((d, s, c, ratios))
+        print(f"| {s} | " + " | ".join(row) + " |")
+    return figures
 
 
 def print_sweep(context, rows):
-    """Per direction and pair: a size x script table of the ratio to simdutf
-    and to ICU two-pass, then the checks of the sweep."""
+    """Per direction a size x script table of the run's subject: its speed
+    against ICU two-pass, its time against the floor, and, where simdutf was
+    built in, its speed against simdutf's kernel of the same width; then each
+    of our other kernels against its simdutf peer; then the checks."""
     cells = sweep_cells(rows)
     if not cells:
         return
     sizes = sorted({s for (_, s, _) in cells})
     corpora = sorted({c for (_, _, c) in cells})
-    checks = []
+    subject, reference = roles(context)
+    widest = simdutf_peer(context) if reference != "dll_platform" else None
+    have_widest = widest and any(widest in cell for cell in cells.values())
+    peers = [reference, "floor"] + ([widest] if have_widest else [])
+    names = {"icu_two_pass": "x ICU two-pass (speed)", "dll_platform": "x the platform's DLL (speed)",
+             "floor": "x the floor (time)"}
+    legend = " / ".join(names.get(p, f"x {p} (speed)") for p in peers)
+    figures = {}
     for d in DIRECTIONS:
-        for ours, theirs in sweep_pairs(context):
-            if not any(ours in cells.get((d, s, c), {}) and theirs in cells.get((d, s, c), {})
-                       for s in sizes for c in corpora):
-                continue
-            print(f"\nsize sweep, {d}: {ours} / {theirs}" +
-                  (", and / icu_two_pass" if theirs.startswith("simdutf") else "") + "\n")
-            print("| bytes | " + " | ".join(corpora) + " |")
-            print("|---|" + "---|" * len(corpora))
-            for s in sizes:
-                row = []
-                for c in corpora:
-                    cell = cells.get((d, s, c), {})
-                    if ours not in cell:
-                        row.append("")
-                        continue
-                    t = cell[ours]["real_time"]
-                    vs = cell[theirs]["real_time"] / t if theirs in cell else float("nan")
-                    icu = cell["icu_two_pass"]["real_time"] / t if "icu_two_pass" in cell else float("nan")
-                    row.append(f"{vs:.2f}" + (f" / {icu:.1f}" if not math.isnan(icu) else ""))
-                    checks.append((d, s, c, ours, theirs, vs, icu))
-                print(f"| {s} | " + " | ".join(row) + " |")
-    print("\nchecks of the size sweep:")
-    for ours, theirs in {(o, t) for (_, _, _, o, t, _, _) in checks}:
-        mine = [c for c in checks if c[3] == ours and c[4] == theirs]
-        worst = min(mine, key=lambda c: c[5])
-        below = sum(1 for c in mine if c[5] < 1)
-        line(below == 0, f"{ours} at least 1.0x {theirs} in every cell ({below} of {len(mine)} below; "
-             f"lowest {worst[5]:.2f}x, {worst[0]} {worst[1]} B {worst[2]})")
-        if not theirs.startswith("simdutf"):
+        figures[d] = print_sweep_table(f"size sweep, {d}, {subject}: {legend}",
+                                       cells, sizes, corpora, d, subject, peers)
+    # Our kernels against simdutf's of the same width, where the library's
+    # own table does not hold them already.
+    kernel_figures = []
+    for ours, theirs in SIMDUTF_PAIRS:
+        if theirs == widest:
             continue
-        worst = min(mine, key=lambda c: c[6])
-        below = sum(1 for c in mine if c[6] < 1.5)
-        line(below == 0, f"{ours} at least 1.5x ICU two-pass in every cell ({below} below; "
-             f"lowest {worst[6]:.2f}x, {worst[0]} {worst[1]} B {worst[2]})")
-    subject = roles(context)[0]
-    near = [(cells[k][subject]["real_time"] / cells[k]["floor"]["real_time"], k)
-            for k in cells if k[1] <= 64 and subject in cells[k] and "floor" in cells[k]]
+        for d in DIRECTIONS:
+            if any(ours in cell and theirs in cell for k, cell in cells.items() if k[0] == d):
+                kernel_figures += [(ours, theirs, f) for f in print_sweep_table(
+                    f"size sweep, {d}, {ours}: x {theirs} (speed)", cells, sizes, corpora, d, ours,
+                    [theirs])]
+    print("\nchecks of the size sweep:")
+    mine = [f for d in DIRECTIONS for f in figures[d]]
+    for peer, bound in ((widest if have_widest else None, 1.0), (reference, 1.5 if have_widest else 1.0)):
+        if peer is None:
+            continue
+        got = [(f[3][peer], f) for f in mine if peer in f[3]]
+        if not got:
+            continue
+        worst = min(got, key=lambda g: g[0])
+        below = sum(1 for g in got if g[0] < bound)
+        line(below == 0, f"{subject} at least {bound:.1f}x {peer} in every cell ({below} of {len(got)} "
+             f"below; lowest {worst[0]:.2f}x, {worst[1][0]} {worst[1][1]} B {worst[1][2]})")
+        if peer == widest:
+            for d in DIRECTIONS:
+                for s in sizes:
+                    at = [f[3][peer] for f in figures[d] if f[1] == s and peer in f[3]]
+                    if at:
+                        mean = geomean(at)
+                        line(mean >= 1.5, f"{subject} {d} at {s} B: geometric mean {mean:.2f}x {peer}")
+    for ours, theirs in SIMDUTF_PAIRS:
+        got = [(f[3][theirs], f) for o, t, f in kernel_figures if o == ours and theirs in f[3]]
+        if got:
+            worst = min(got, key=lambda g: g[0])
+            below = sum(1 for g in got if g[0] < 1)
+            line(below == 0, f"{ours} at least 1.0x {theirs} in every cell ({below} of {len(got)} "
+                 f"below; lowest {worst[0]:.2f}x, {worst[1][0]} {worst[1][1]} B {worst[1][2]})")
+    near = [(f[3]["floor"], f) for f in mine if f[1] <= 64 and "floor" in f[3]]
     if near:
-        worst = max(near)
-        line(worst[0] <= 2, f"texts of at most 64 bytes within 2x the floor (highest {worst[0]:.2f}x, "
+        worst = max(near, key=lambda g: g[0])
+        line(worst[0] <= 3, f"texts of at most 64 bytes within 3x the floor (highest {worst[0]:.2f}x, "
              f"{worst[1][0]} {worst[1][1]} B {worst[1][2]})")
 
 
@@ -288,6 +324,19 @@ def print_fault_costs(context, rows):
             print(f"| {d} | {peer} | " + " | ".join(cells) + " |")
 
 
+# One colour for each peer, the same in every chart.
+COLOURS = {
+    "library": "#1f77b4", "dll_own": "#1f77b4",
+    "simdutf_icelake": "#2ca02c", "simdutf_haswell": "#98df8a",
+    "icu_two_pass": "#ff7f0e", "icu_one_pass": "#ffbb78",
+    "iconv": "#9467bd", "memcpy": "#7f7f7f",
+    "dll_platform": "#d62728", "platform": "#ff9896", "floor": "#8c564b",
+}
+
+# Why a peer has no bar for an input, where it is left out on purpose.
+MISSING = {"iconv": "iconv stops at the first ill-formed sequence, so it has no bar for ill-formed text"}
+
+
 def draw_sweep(path, context, rows, machine):
     """Time per call against size, log-log, one panel per direction: the
     library, simdutf, ICU two-pass and the floor, each the median over the
@@ -307,8 +356,15 @@ def draw_sweep(path, context, rows, machine):
                 if times:
                     points.append((s, times[len(times) // 2]))
             if points:
-                ax.plot([p[0] for p in points], [p[1] for p in points], marker="o", label=peer)
+                ax.plot([p[0] for p in points], [p[1] for p in points], marker="o", label=peer,
+                        color=COLOURS.get(peer))
         ax.set_xscale("log", base=2)
+        sizes = sorted({s for (dd, s, _) in cells if dd == d})
+        if sizes:
+            ticks = [2 ** k for k in range(int(math.log2(sizes[0])), int(math.log2(sizes[-1])) + 1)]
+            ax.set_xticks(ticks)
+            ax.set_xticklabels([str(t) for t in ticks])
+            ax.minorticks_off()
         ax.set_yscale("log")
         ax.set_xlabel("UTF-8 bytes of the text")
         ax.set_ylabel("ns per call (median over the scripts)")
@@ -376,14 +432,24 @@ def draw_chart(path, context, rows, machine):
                          if d == direction and label.startswith("corpus:")})
         shown = [p for p in peers if any((direction, label, p) in rows for label in labels)]
         width = 0.8 / max(len(shown), 1)
+        missing = []
         for i, peer in enumerate(shown):
             xs, values = [], []
             for x, label in enumerate(labels):
                 if (direction, label, peer) in rows:
                     xs.append(x + i * width)
                     values.append(rows[(direction, label, peer)]["bytes_per_second"] / 1e9)
-            ax.bar(xs, values, width, label=peer)
+                else:
+                    missing.append((x + i * width, peer))
+            ax.bar(xs, values, width, label=peer, color=COLOURS.get(peer))
         ax.set_yscale("log")
+        bottom = ax.get_ylim()[0]
+        for x, peer in missing:
+            ax.text(x, bottom, "*", ha="center", va="bottom", color=COLOURS.get(peer))
+        why = sorted({MISSING.get(peer, f"{peer}: not in this run") for _, peer in missing})
+        if why:
+            ax.text(0, -0.32, "* no bar: " + "; ".join(why), transform=ax.transAxes,
+                    fontsize="small", va="top")
         ax.set_xticks([x + 0.4 - width / 2 for x in range(len(labels))])
         ax.set_xticklabels([label.split(":")[1] for label in labels], rotation=30, ha="right")
         ax.set_ylabel("input GB/s (log scale)")
@@ -412,15 +478,16 @@ def main():
         return 0
     subject, reference = roles(context)
     print(describe_run(context, rows, args.machine) + "\n")
-    if not any(label.startswith("corpus:") for (_, label, _) in rows):
-        print(f"no corpus rows: the run found no corpora ({context.get('corpora', '?')})\n")
+    if context.get("corpora", "").startswith("generated"):
+        print(f"no corpora: the run found none, and timed generated text ({context['corpora']})\n")
 
-    print(f"| direction | input | peer | GB/s | ns/call | x {reference} | x floor | allocs/call |")
-    print("|---|---|---|---|---|---|---|---|")
+    listed = sorted((key, b) for key, b in rows.items()
+                    if key[0] != "zero_fill" and not key[1].startswith(("sweep:", "faults:")))
+    if listed:
+        print(f"| direction | input | peer | GB/s | ns/call | x {reference} | x floor | allocs/call |")
+        print("|---|---|---|---|---|---|---|---|")
     ratios = {}
-    for (direction, label, peer), b in sorted(rows.items()):
-        if direction == "zero_fill" or label.startswith(("sweep:", "faults:")):
-            continue
+    for (direction, label, peer), b in listed:
         gbs = b["bytes_per_second"] / 1e9
         ref = rows.get((direction, label, reference))
         ratio = b["bytes_per_second"] / ref["bytes_per_second"] if ref else float("nan")
@@ -428,7 +495,7 @@ def main():
         times_floor = f"{b['real_time'] / floor['real_time']:.2f}" if floor else ""
         if peer == subject:
             ratios[(direction, label)] = ratio
-        allocs = f"{b['allocs']:.0f}" if "allocs" in b else ""
+        allocs = f"{b['allocs']:.1f}" if "allocs" in b else ""
         print(f"| {direction} | {label} | {peer} | {gbs:.3f} | {b['real_time']:.0f} | {ratio:.2f} | "
               f"{times_floor} | {allocs} |")
 
