@@ -18,18 +18,26 @@ install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The C++ runtime the DLL was built with, beside it, as Windows loads it.
 if(MINGW)
   install(FILES ${VDI_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The installed DLL without its debug sections, which would more than
-  # double its size, unless the build is a debug one; the build tree's
-  # copy keeps them for a debugger.
+  # The installed DLLs, ours and the runtime's, without their debug
+  # sections, which more than double ours and make libstdc++'s 21 MB,
+  # unless the build is a debug one; the build tree's copies keep them for
+  # a debugger.
   if(CMAKE_STRIP)
+    set(vdi_installed_dlls "$<TARGET_FILE_NAME:vdiinterop>")
+    foreach(dll IN LISTS VDI_MINGW_RUNTIME_DLLS)
+      get_filename_component(name "${dll}" NAME)
+      list(APPEND vdi_installed_dlls "${name}")
+    endforeach()
     install(CODE "
       if(NOT \"\${CMAKE_INSTALL_CONFIG_NAME}\" STREQUAL \"Debug\")
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
-          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:vdiinterop>\"
-          RESULT_VARIABLE failed)
-        if(failed)
-          message(FATAL_ERROR \"could not strip the installed DLL's debug sections\")
-        endif()
+        foreach(dll ${vdi_installed_dlls})
+          execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${dll}\"
+            RESULT_VARIABLE failed)
+          if(failed)
+            message(FATAL_ERROR \"could not strip the debug sections of the installed \${dll}\")
+          endif()
+        endforeach()
       endif()")
   endif()
 endif()
@@ -41,8 +49,8 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/VdiInteropConfigVersion.
   COMPATIBILITY SameMajorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/VdiInteropConfig.cmake"
   "${PROJECT_BINARY_DIR}/VdiInteropConfigVersion.cmake"
-  cmake/FindTQX.cmake cmake/FindATL.cmake cmake/FindIWcfBridge.cmake
-  DESTINATION ${vdi_config_dir})
+  cmake/FindTQX.cmake cmake/FindATL.cmake cmake/FindIWcfBridge.cmake cmake/VdiRoots.cmake
+  cmake/VdiComponentHints.cmake DESTINATION ${vdi_config_dir})
 
 # The .pc file finds the prefix from its own folder, as many levels up as
 # the libdir is deep (lib/, lib64/, lib/x86_64-linux-gnu/ ...), so that the

@@ -6,24 +6,16 @@
 #
 # Sets VDI_HAVE_MEMORY_MESSAGE: whether the framework has the stand-ins'
 # in-memory message, which some tests and the example use.
-# The roots as paths, once, where they enter: a relative one given on the
-# command line is taken from the folder cmake was started in and made
-# absolute, so that it means the same in the consumer projects that the
-# tests configure in other folders.
-set(TQX_ROOT "" CACHE PATH "The agent framework's installation prefix")
-set(ATL_ROOT "" CACHE PATH "The folder of ATL's headers (atlstr.h), or its prefix")
-set(IWCFBRIDGE_ROOT "" CACHE PATH "The folder of the bridge's headers (IWcfBridge.h), or its prefix")
-foreach(root TQX_ROOT ATL_ROOT IWCFBRIDGE_ROOT)
-  if(${root} AND NOT IS_ABSOLUTE "${${root}}")
-    # Given as a plain variable or with another type: from the build folder.
-    get_filename_component(absolute "${${root}}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
-    get_property(doc CACHE ${root} PROPERTY HELPSTRING)
-    set(${root} "${absolute}" CACHE PATH "${doc}" FORCE)
-  endif()
-  if(${root} AND CMAKE_CROSSCOMPILING)
-    list(APPEND CMAKE_FIND_ROOT_PATH "${${root}}")
-  endif()
-endforeach()
+include(VdiRoots)
+include(VdiComponentHints)
+vdi_absolute_roots()
+if(CMAKE_CROSSCOMPILING)
+  foreach(root TQX_ROOT ATL_ROOT IWCFBRIDGE_ROOT)
+    if(${root})
+      list(APPEND CMAKE_FIND_ROOT_PATH "${${root}}")
+    endif()
+  endforeach()
+endif()
 
 if(VDI_USE_STANDINS)
   if(TARGET TQX::TQXCore AND TARGET TQX::TQXFunctionalityCore AND TARGET ATL::ATL
@@ -39,32 +31,11 @@ if(VDI_USE_STANDINS)
   return()
 endif()
 
-find_package(TQX)
-find_package(ATL)
-find_package(IWcfBridge)
-# What to tell the user of a component that was not found: that its root
-# names no folder, where it names one that is not there.
-function(vdi_root_hint out root advice)
-  if(${root} AND NOT IS_DIRECTORY "${${root}}")
-    set(${out} "${root} is ${${root}}, which is not a folder" PARENT_SCOPE)
-  else()
-    set(${out} "${advice}" PARENT_SCOPE)
-  endif()
-endfunction()
-
-set(missing "")
-if(NOT TQX_FOUND)
-  vdi_root_hint(why TQX_ROOT "set TQX_ROOT to its prefix")
-  list(APPEND missing "the agent framework (TQXCore, TQXFunctionalityCore): ${why}")
-endif()
-if(NOT ATL_FOUND)
-  vdi_root_hint(why ATL_ROOT "set ATL_ROOT to the folder of its headers")
-  list(APPEND missing "ATL's string class (atlstr.h): ${why}")
-endif()
-if(NOT IWcfBridge_FOUND)
-  vdi_root_hint(why IWCFBRIDGE_ROOT "set IWCFBRIDGE_ROOT to the folder of its headers")
-  list(APPEND missing "the bridge's records (IWcfBridge.h): ${why}")
-endif()
+# Quiet: what is missing is said once, below, with what was looked for.
+find_package(TQX QUIET)
+find_package(ATL QUIET)
+find_package(IWcfBridge QUIET)
+vdi_missing_components(missing)
 if(missing)
   list(JOIN missing "\n  " missing_text)
   message(FATAL_ERROR "VDI_USE_STANDINS is OFF and these outside components were not found:\n"

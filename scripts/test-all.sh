@@ -8,7 +8,8 @@
 # (scripts/test-windows.sh, which installs what it needs when run as root);
 # last, both builds against the stand-ins installed apart from the library,
 # as real outside components are (scripts/test-seam.sh).
-# Each step is also a CMake workflow preset: cmake --workflow --preset <name>.
+# The steps marked (workflow) in the README are CMake workflow presets too:
+# cmake --workflow --preset <name>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,21 +47,31 @@ wide_kernel_features() {
     done
 }
 
+# A pass without a feature changes nothing on a CPU that lacks it: said in
+# a line, and skipped. The skipped tests of each pass that runs are
+# counted; the list of the release build's was printed above.
 narrower_cpus() {
-    local feature
+    local feature skipped
     for feature in $(wide_kernel_features); do
-        echo "--> without ${feature}"
+        if ! grep -q -w -i "${feature}" /proc/cpuinfo; then
+            echo "--> without ${feature}: skipped, this CPU has no ${feature} to mask"
+            continue
+        fi
+        echo "--> without ${feature}: the kernels that need it drop out, the next narrower carries the text"
         GLIBC_TUNABLES="glibc.cpu.hwcaps=-${feature}" \
             ctest --preset release -R 'EveryKernel|ToVector|ToString|HugeInput'
-        scripts/show-skipped.sh build/release
+        skipped=$(scripts/show-skipped.sh build/release | grep -c -v '^skipped: none$' || true)
+        echo "--> without ${feature}: ${skipped} tests skipped (the kernels it masks among them)"
     done
 }
 
-step "release build and tests" workflow test build/release
-step "the converter on CPUs with fewer features" narrower_cpus
-step "AddressSanitizer + UndefinedBehaviorSanitizer" workflow asan build/asan
-step "ThreadSanitizer" workflow tsan build/tsan
-step "clang-tidy" cmake --workflow --preset tidy
+step "release build and tests: every unit test, the exports, the consumers and the README's steps" \
+    workflow test build/release
+step "the converter on CPUs with fewer features: each narrower kernel carrying the text" narrower_cpus
+step "AddressSanitizer + UndefinedBehaviorSanitizer: every test for memory errors and undefined behaviour" \
+    workflow asan build/asan
+step "ThreadSanitizer: the concurrency tests for data races" workflow tsan build/tsan
+step "clang-tidy: the library's own code, warnings as errors" cmake --workflow --preset tidy
 
 fuzz() {
     cmake --preset fuzz -DVDI_FUZZ_SECONDS="${fuzz_seconds}" >/dev/null
@@ -72,9 +83,10 @@ fuzz() {
         build/fuzz/Testing/Temporary/LastTest.log || true
     return "${status}"
 }
-step "fuzz targets, ${fuzz_seconds} s each" fuzz
+step "fuzz targets, ${fuzz_seconds} s each: every entry point and the kernels against each other" fuzz
 
-step "32-bit Windows DLL, tests under Wine" scripts/test-windows.sh
+step "32-bit Windows DLL, tests under Wine: with the platform's converter and with ours" \
+    scripts/test-windows.sh
 step "against outside components installed apart, natively and for Windows" scripts/test-seam.sh
 
 echo "==> every step passed in $((SECONDS - started)) s"

@@ -17,14 +17,14 @@ install_standins() {
     cmake --install "${folder}" --prefix "${folder}/prefix"
 }
 
-install_standins build/standins
+install_standins build/seam-standins
 cmake --preset seam
 cmake --build --preset seam
 ctest --preset seam
 scripts/show-skipped.sh build/seam
 
 source scripts/windows-tools.sh
-install_standins build/standins-mingw -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake"
+install_standins build/seam-standins-mingw -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake"
 cmake --preset mingw-seam
 cmake --build --preset mingw-seam
 start_wine

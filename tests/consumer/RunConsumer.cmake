@@ -51,13 +51,20 @@ foreach(file IN ITEMS include/vdi/Version.h lib/pkgconfig/vdiinterop.pc share/do
     message(FATAL_ERROR "the installed package lacks ${file}")
   endif()
 endforeach()
-# The installed DLL carries no debug sections but in a debug build.
+# Every installed DLL, ours and the C++ runtime's, carries no debug
+# sections but in a debug build.
 if(OBJDUMP AND NOT CONFIG STREQUAL "Debug")
-  file(GLOB dll "${prefix}/bin/vdiinterop.dll")
-  execute_process(COMMAND "${OBJDUMP}" -h ${dll} OUTPUT_VARIABLE sections RESULT_VARIABLE failed)
-  if(failed OR NOT dll OR sections MATCHES "\\.debug_")
-    message(FATAL_ERROR "the installed DLL (${dll}) carries debug sections:\n${sections}")
+  file(GLOB dlls "${prefix}/bin/*.dll")
+  list(FIND dlls "${prefix}/bin/vdiinterop.dll" ours)
+  if(ours EQUAL -1)
+    message(FATAL_ERROR "the package installs no vdiinterop.dll in bin/: ${dlls}")
   endif()
+  foreach(dll IN LISTS dlls)
+    execute_process(COMMAND "${OBJDUMP}" -h ${dll} OUTPUT_VARIABLE sections RESULT_VARIABLE failed)
+    if(failed OR sections MATCHES "\\.debug_")
+      message(FATAL_ERROR "the installed ${dll} carries debug sections:\n${sections}")
+    endif()
+  endforeach()
 endif()
 # Only the library installs: none of the outside components.
 file(GLOB_RECURSE strays RELATIVE "${prefix}" "${prefix}/*TQXCore*" "${prefix}/*TQXFunctionalityCore*"
@@ -95,27 +102,48 @@ file(GLOB dlls "${prefix}/bin/*.dll" "${components}/bin/*.dll")
 if(dlls)
   file(COPY ${dlls} DESTINATION "${WORK_DIR}/build")
 endif()
-# Elsewhere the framework's shared libraries are where its installation put
-# them, which the loader is told, as a user's own set-up would tell it.
-set(ENV{LD_LIBRARY_PATH} "${components}/lib:$ENV{LD_LIBRARY_PATH}")
+# Elsewhere a library built against installed components finds them on its
+# own run path, and the loader is told nothing. One built against our
+# stand-ins in its tree links components installed nowhere: the loader is
+# told where this test put them, as the README says a user must.
+unset(ENV{LD_LIBRARY_PATH})
+if(NOT roots)
+  set(ENV{LD_LIBRARY_PATH} "${components}/lib")
+endif()
 run(${EMULATOR} "${WORK_DIR}/build/consumer${EXE_SUFFIX}")
 if(README)
   run(${EMULATOR} "${WORK_DIR}/build/first_program${EXE_SUFFIX}")
 endif()
 
-# Every root relative, from the build folder the configuration runs in, as
-# a user gives them there; and a root that names no folder, said so.
+# Every root relative, from the folder cmake is started in, which is not
+# the build folder, as the README says; a consumer with an old
+# cmake_minimum_required takes them without a policy warning; a root that
+# names no folder, or a folder without the component, is said so.
 if(NOT roots)
   file(WRITE "${WORK_DIR}/library.cmake" "set(CMAKE_PREFIX_PATH \"${prefix}\" CACHE PATH \"\")\n")
-  file(MAKE_DIRECTORY "${WORK_DIR}/relative")
-  file(RELATIVE_PATH relative "${WORK_DIR}/relative" "${components}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B . ${tools}
-    -C "${WORK_DIR}/library.cmake" "-DTQX_ROOT=${relative}" "-DATL_ROOT=${relative}"
-    "-DIWCFBRIDGE_ROOT=${relative}"
-    WORKING_DIRECTORY "${WORK_DIR}/relative" RESULT_VARIABLE failed OUTPUT_VARIABLE out
-    ERROR_VARIABLE out)
-  if(failed)
-    message(FATAL_ERROR "relative roots (${relative}) from the build folder are not found:\n${out}")
+  file(MAKE_DIRECTORY "${WORK_DIR}/started-here")
+  file(RELATIVE_PATH relative "${WORK_DIR}/started-here" "${components}")
+  foreach(consumer IN ITEMS "${SOURCE_DIR}" "${SOURCE_DIR}/old-minimum")
+    get_filename_component(name "${consumer}" NAME)
+    execute_process(COMMAND ${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/relative-${name}"
+      ${tools} -C "${WORK_DIR}/library.cmake" "-DTQX_ROOT=${relative}" "-DATL_ROOT=${relative}"
+      "-DIWCFBRIDGE_ROOT=${relative}"
+      WORKING_DIRECTORY "${WORK_DIR}/started-here" RESULT_VARIABLE failed OUTPUT_VARIABLE out
+      ERROR_VARIABLE out)
+    if(failed)
+      message(FATAL_ERROR "relative roots (${relative}) from the folder cmake started in are "
+        "not found by ${consumer}:\n${out}")
+    endif()
+    if(out MATCHES "CMP0074|Warning[^\n]*VdiInterop")
+      message(FATAL_ERROR "${consumer} warns where it finds the package:\n${out}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/empty" ${tools}
+    -C "${WORK_DIR}/library.cmake" "-DTQX_ROOT=${WORK_DIR}/started-here"
+    RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT failed OR NOT out MATCHES "TQX_ROOT is [^\n]*started-here, which holds no tqx/TQXGUID.h")
+    message(FATAL_ERROR "a root that holds no framework is not said to, with what was looked "
+      "for:\n${out}")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/absent" ${tools}
     -C "${WORK_DIR}/library.cmake" "-DTQX_ROOT=${WORK_DIR}/nowhere"

@@ -1,4 +1,5 @@
-// Links the library taken in with add_subdirectory() and converts a text.
+// Links the library taken in with add_subdirectory() or FetchContent and
+// converts a text.
 #include <vdi/Convert.h>
 
 int main() {
