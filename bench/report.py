@@ -256,7 +256,8 @@ def print_sweep(context, rows):
                     [theirs])]
     print("\nchecks of the size sweep:")
     mine = [f for d in DIRECTIONS for f in figures[d]]
-    for peer, bound in ((widest if have_widest else None, 1.0), (reference, 1.5 if have_widest else 1.0)):
+    for peer, bound in ((widest if have_widest else None, 1.0),
+                        (reference, 1.5 if reference == "icu_two_pass" else 1.0)):
         if peer is None:
             continue
         got = [(f[3][peer], f) for f in mine if peer in f[3]]
@@ -513,7 +514,8 @@ def main():
             print(f"| {peer} | {label} | {b['bytes_per_second'] / 1e9:.2f} | "
                   f"{b['bytes_per_second'] / base['bytes_per_second']:.2f} |")
 
-    print("\nchecks:")
+    if listed:
+        print("\nchecks:")
     if reference == "dll_platform":
         print_dll_checks(rows, ratios)
     else:
