@@ -146,8 +146,8 @@ VDI_AVX2_INLINE std::size_t encodeThreeByte8(__m256i units, unsigned char* out) 
 // Sixteen units without surrogates, each below U+0080 or from U+0800 up.
 // Each unit's bytes are computed in two 16-bit lanes, [lead, middle] (or the
 // ASCII byte) and last, which interleave into 32-bit lanes of four units a
-// 128-bit half; a half packs its one or three bytes a lane with its part of
-// one table entry. Returns the bytes written (stores extend to 52 bytes).
+// 128-bit half; a half packs its one or three bytes a lane with its half
+// of one table entry. Returns the bytes written (stores extend to 52 bytes).
 VDI_AVX2_INLINE std::size_t encodeOneOrThreeByte16(__m256i units, unsigned char* out) noexcept {
     const __m256i ascii = _mm256_cmpeq_epi16(_mm256_subs_epu16(units, _mm256_set1_epi16(0x7F)),
                                              _mm256_setzero_si256());

@@ -30,7 +30,7 @@ namespace vdi::utf::counting {
 alignas(16) inline constexpr std::uint8_t kUnits[16] = {1, 1, 1, 1, 1, 1, 1, 1,
                                                         0, 0, 0, 0, 1, 1, 1, 2};
 
-// A byte's part in the tally, plus kTallyBias so that the parts add up as
+// What a byte adds to the tally, plus kTallyBias so that the terms add up as
 // unsigned bytes: +1 for a continuation byte, -1, -2 and -3 for leads of
 // two, three and four bytes. F8 to FF, never in UTF-8, count as leads of
 // four.
@@ -39,7 +39,7 @@ alignas(16) inline constexpr std::uint8_t kTally[16] = {3, 3, 3, 3, 3, 3, 3, 3,
                                                         4, 4, 4, 4, 2, 2, 1, 0};
 
 // How many lookups the byte lanes may add before they are widened: the
-// tally's parts reach 4, and 63 of them still fit in a byte.
+// tally's biased terms reach 4, and 63 of them still fit in a byte.
 inline constexpr std::size_t kLaneAdds = 63;
 
 // What a counting pass found.
