@@ -44,21 +44,6 @@ bool copiedAsAscii(const char* text, std::size_t length) noexcept {
     return paths::copiedAsAscii(length) && utf::BaselineRuns::asciiLength(bytes, length) == length;
 }
 
-// Whether short UTF-16 text is all ASCII, and how many units come before
-// its first zero unit, where the converted text ends.
-bool copiedAsAscii(const WideChar* text, std::size_t length, std::size_t& beforeZero) noexcept {
-    const char16_t* const p = units(text);
-    if (utf::BaselineRuns::isShortAsciiWithoutZero(p, length)) {
-        beforeZero = length;
-        return true;
-    }
-    if (!utf::BaselineRuns::isShortAscii(p, length)) {
-        return false;
-    }
-    beforeZero = static_cast<std::size_t>(std::char_traits<char16_t>::find(p, length, 0) - p);
-    return true;
-}
-
 // ASCII UTF-16: its units before the first zero, each copied as its byte.
 std::string narrowedAscii(const WideChar* text, std::size_t units) {
     std::string result(units, '\0');
@@ -86,26 +71,32 @@ std::size_t zeroAt(const char* out, std::size_t n) noexcept {
 #endif
 }
 
-// UTF-16 short enough for the stack (paths::onStackUtf16): converted once,
+// UTF-16 of at most `longest` units (paths::onStackUtf16): converted once,
 // without its terminator, into a buffer with space for the longest result,
 // and the result built from the bytes before the first zero. A zero unit is
 // the only one that becomes a zero byte, and a search of the result's
-// bytes costs less than one of the units. Not inlined, so that the short
-// path keeps a frame without the buffer.
-VDI_NOINLINE std::string utf8OnStack(const WideChar* text, std::size_t length) {
-    VDI_ASSERT(paths::onStackUtf16(length));
-    char room[3 * paths::kOnePassUnits + paths::kStoreRoom];
+// bytes costs less than one of the units; where the text is known to have
+// no zero unit, nothing is searched. Not inlined, so that the short path
+// keeps a frame without the buffer. Short texts take a buffer of their own
+// size (paths::kShortText), a few hundred bytes on the stack where the
+// longest take kilobytes.
+template <std::size_t longest>
+VDI_NOINLINE std::string utf8OnStack(const WideChar* text, std::size_t length, bool zeroFree) {
+    VDI_ASSERT(length <= longest && paths::onStackUtf16(length));
+    char room[3 * longest + paths::kStoreRoom];
     const std::size_t written = utf::utf16ToUtf8(
         units(text), length, room, 3 * length + paths::kStoreRoom, utf::widestKernel());
-    return std::string(room, zeroAt(room, written));
+    return std::string(room, zeroFree ? written : zeroAt(room, written));
 }
 
-// UTF-8 short enough for the stack (paths::onStackUtf8): converted once,
+// UTF-8 of fewer than `bound` bytes (paths::onStackUtf8): converted once,
 // with its terminator, into a buffer with space for the longest result, a
-// unit a byte, and the result built from it. Not inlined either.
+// unit a byte, and the result built from it. Not inlined either; short
+// texts take a buffer of their own size here too.
+template <std::size_t bound>
 VDI_NOINLINE WideBuffer utf16OnStack(const char* text, std::size_t length) {
-    VDI_ASSERT(paths::onStackUtf8(length));
-    WideChar room[paths::kOnePassBytes + paths::kStoreRoom];
+    VDI_ASSERT(length < bound && paths::onStackUtf8(length));
+    WideChar room[bound + paths::kStoreRoom];
     const std::size_t count = length + 1;
     const std::size_t written =
         utf::utf8ToUtf16(text, count, units(room), count + paths::kStoreRoom, utf::widestKernel());
@@ -191,18 +182,31 @@ VDI_NOINLINE WideBuffer countedUtf16(const char* text, std::size_t length) {
 }  // namespace
 
 std::string utf8FromWide(const WideChar* text, std::size_t length) {
-    std::size_t beforeZero = 0;
-    if (copiedAsAscii(text, length, beforeZero)) {
-        return narrowedAscii(text, beforeZero);
+    if (paths::shortText(length)) {
+        const utf::ShortUnits seen = utf::BaselineRuns::shortUnits(units(text), length);
+        if (seen.ascii) {
+            const std::size_t beforeZero =
+                seen.zeroFree
+                    ? length
+                    : static_cast<std::size_t>(
+                          std::char_traits<char16_t>::find(units(text), length, 0) - units(text));
+            return narrowedAscii(text, beforeZero);
+        }
+        return utf8OnStack<paths::kShortText - 1>(text, length, seen.zeroFree);
     }
-    return paths::onStackUtf16(length) ? utf8OnStack(text, length) : measuredUtf8(text, length);
+    return paths::onStackUtf16(length) ? utf8OnStack<paths::kOnePassUnits>(text, length, false)
+                                       : measuredUtf8(text, length);
 }
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
     if (copiedAsAscii(text, length)) {
         return widenedAscii(text, length);
     }
-    return paths::onStackUtf8(length) ? utf16OnStack(text, length) : countedUtf16(text, length);
+    if (paths::shortText(length)) {
+        return utf16OnStack<paths::kShortText>(text, length);
+    }
+    return paths::onStackUtf8(length) ? utf16OnStack<paths::kOnePassBytes>(text, length)
+                                      : countedUtf16(text, length);
 }
 
 }  // namespace vdi::detail

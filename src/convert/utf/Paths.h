@@ -17,10 +17,14 @@
 
 namespace vdi::utf::paths {
 
-// All-ASCII texts shorter than this are measured or copied inline, in the
-// caller, before any kernel is chosen: the daily identifiers and names,
-// whose copy costs less than choosing a kernel.
-inline constexpr std::size_t kInlineAscii = 64;
+// Texts shorter than this are short: the daily identifiers and names. An
+// all-ASCII one is measured or copied inline, in the caller, before any
+// kernel is chosen (kInlineAscii), as its copy costs less than choosing a
+// kernel; any other goes in one pass into a buffer on the stack sized for
+// the longest short text: a few hundred bytes, where the one-pass buffer
+// takes kilobytes (and, on Windows, a probe of each page on every call).
+inline constexpr std::size_t kShortText = 64;
+inline constexpr std::size_t kInlineAscii = kShortText;
 // All-ASCII UTF-8 up to this is widened as it is copied, as paths and
 // English titles are: at 1 KB a kernel widens ASCII faster than the copy.
 inline constexpr std::size_t kAsciiCopyBytes = 512;
@@ -60,6 +64,10 @@ inline constexpr std::size_t kAvx2ShortBytes = 64;
 inline constexpr std::size_t kAvx2BySequenceBytes = 24;
 inline constexpr std::size_t kAvx2ShortUnits = 16;
 
+// Whether text of `length` bytes or units is short.
+constexpr bool shortText(std::size_t length) noexcept {
+    return length < kShortText;
+}
 // Whether all-ASCII text of `length` units is copied inline.
 constexpr bool copiedInline(std::size_t length) noexcept {
     return length < kInlineAscii;

@@ -6,6 +6,7 @@
 // every kernel's struct names the one it uses.
 #pragma once
 
+#include "Compiler.h"
 #include "utf/Paths.h"
 
 #include <cstddef>
@@ -13,6 +14,12 @@
 #include <cstring>
 
 namespace vdi::utf {
+
+// What a short text of UTF-16 holds, as the runs' shortUnits sees it.
+struct ShortUnits {
+    bool ascii;     // every unit below U+0080
+    bool zeroFree;  // no unit zero
+};
 
 // Sixteen bytes or eight code units at a time, in two words, then one word
 // and one unit at a time where a run ends.
@@ -61,17 +68,17 @@ struct ScalarRuns {
         return all < 0x80;
     }
 
-    // Whether a text is short as above and all ASCII without a zero unit, in one
-    // pass: each unit less one is below 0x7F.
-    static bool isShortAsciiWithoutZero(const char16_t* p, std::size_t n) noexcept {
-        if (!paths::copiedInline(n)) {
-            return false;
-        }
-        bool outside = false;
+    // What a short text (paths::copiedInline) of UTF-16 holds, seen in one
+    // pass: whether it is all ASCII, and whether none of its units is zero.
+    static ShortUnits shortUnits(const char16_t* p, std::size_t n) noexcept {
+        VDI_ASSERT(paths::copiedInline(n));
+        unsigned all = 0;
+        bool zero = false;
         for (std::size_t i = 0; i < n; ++i) {
-            outside |= static_cast<unsigned>(p[i]) - 1u >= 0x7Fu;
+            all |= p[i];
+            zero |= p[i] == 0;
         }
-        return !outside;
+        return {all < 0x80, !zero};
     }
 
     // Whether none of the n units is zero.
