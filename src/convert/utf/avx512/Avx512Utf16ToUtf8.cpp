@@ -25,6 +25,7 @@
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_AVX512)
+#include "utf/Paths.h"
 #include "utf/vector/LowBits.h"
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
@@ -537,6 +538,64 @@ VDI_AVX512_INLINE bool convertSurrogates(Group& group, const char16_t*& p, unsig
     return true;
 }
 
+// A group of a short text, whose output has space for its widest stores:
+// its path chosen as the converting loop chooses it, with none of the
+// loop's checks of space or of the text ahead. `carriedLow` as for
+// convertSurrogates. Returns the bytes written.
+VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_t* end,
+                                                unsigned char* out,
+                                                std::uint32_t& carriedLow) noexcept {
+    Group group = load(p, end);
+    const std::uint32_t nonAscii = atLeast(group.units, 0x80);
+    if (nonAscii == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(group.units));
+        carriedLow = 0;
+        return group.count;
+    }
+    const std::uint32_t fromU800 = atLeast(group.units, 0x800);
+    if (fromU800 == 0) {
+        carriedLow = 0;
+        return encodeTwoByte(group, nonAscii, out, true);
+    }
+    if (anySurrogates(group.units) == 0) {
+        carriedLow = 0;
+        return encodeBmp(group, nonAscii, fromU800, out, true);
+    }
+    loadNext(group, p);
+    const Classes classes = classify(group, carriedLow);
+    carriedLow = classes.pairHigh >> 31;
+    if ((classes.pairHigh | classes.pairLow) == 0) {
+        group.units = _mm512_mask_mov_epi16(group.units, classes.lone,
+                                            _mm512_set1_epi16(static_cast<short>(0xFFFD)));
+        return encodeBmp(group, nonAscii, fromU800, out, true);
+    }
+    std::size_t bytes = encode16<0>(group, classes, out, true);
+    if (group.count > 16) {
+        bytes += encode16<1>(group, classes, out + bytes, true);
+    }
+    return bytes;
+}
+
+// What a short text's two groups write, whole stores included: each group
+// stores at most 128 bytes from its first byte, and the first group's
+// result is at most 96 bytes.
+constexpr std::size_t kShortOutput = 96 + 128;
+static_assert(paths::kShortText <= 2 * kGroup, "a short text is at most two groups");
+static_assert(kShortOutput >= 3 * (paths::kShortText - 1), "the longest short result fits");
+
+// A short text (paths::shortText), as names and titles are: one group, or
+// two, each on its own path, the last loaded with masks.
+VDI_AVX512_INLINE std::size_t convertShort(const char16_t* p, std::size_t count,
+                                           unsigned char* out) noexcept {
+    const char16_t* const end = p + count;
+    std::uint32_t carriedLow = 0;
+    std::size_t bytes = convertShortGroup(p, end, out, carriedLow);
+    if (count > kGroup) {
+        bytes += convertShortGroup(p + kGroup, end, out + bytes, carriedLow);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
@@ -583,6 +642,9 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                            std::size_t capacity) noexcept {
     VDI_ASSERT(count != 0);
+    if (paths::shortText(count) && capacity >= kShortOutput) {
+        return convertShort(p, count, dst);
+    }
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
