@@ -51,9 +51,19 @@ bool isSupported(Kernel kernel) noexcept {
 }
 
 Kernel widestKernel() noexcept {
+    // One question for the features of every kernel built, which the
+    // platform answers in one call where they are in one place.
+    constexpr cpu::Features built = [] {
+        cpu::Features features = 0;
+        for (const KernelInfo& info : kKernels) {
+            features |= info.built ? info.needs : 0;
+        }
+        return features;
+    }();
+    const cpu::Features running = cpu::running(built);
     for (auto info = std::end(kKernels); info != std::begin(kKernels);) {
         --info;
-        if (runs(*info)) {
+        if (info->built && (info->needs & ~running) == 0) {
             return info->kernel;
         }
     }

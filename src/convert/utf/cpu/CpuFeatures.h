@@ -103,11 +103,16 @@ inline constexpr Features kCompiledFor = 0
 #endif
     ;
 
-// Whether this CPU runs every feature in `features`: those this build
-// targets without asking, the others by the platform's answer.
-inline bool runs(Features features) noexcept {
+// Which of `features` this CPU runs: those this build targets without
+// asking, the others by the platform's answer.
+inline Features running(Features features) noexcept {
     const Features asked = features & ~kCompiledFor;
-    return asked == 0 || vdi_utf_running_cpu_features(asked) == asked;
+    return (features & kCompiledFor) | (asked == 0 ? 0 : vdi_utf_running_cpu_features(asked));
+}
+
+// Whether this CPU runs every feature in `features`.
+inline bool runs(Features features) noexcept {
+    return running(features) == features;
 }
 
 }  // namespace vdi::utf::cpu
