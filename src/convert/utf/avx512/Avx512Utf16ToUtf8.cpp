@@ -538,7 +538,7 @@ VDI_AVX512_INLINE bool convertSurrogates(Group& group, const char16_t*& p, unsig
     return true;
 }
 
-// A group of a short text, whose output has space for its widest stores:
+// A group of a short text, whose output has space for its whole stores:
 // its path chosen as the converting loop chooses it, with none of the
 // loop's checks of space or of the text ahead. `carriedLow` as for
 // convertSurrogates. Returns the bytes written.
@@ -559,11 +559,22 @@ VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_
     }
     if (anySurrogates(group.units) == 0) {
         carriedLow = 0;
+        if (fromU800 == ~std::uint32_t{0}) {
+            encodeThreeByteOnly(group.units, out);
+            return 3 * kGroup;
+        }
         return encodeBmp(group, nonAscii, fromU800, out, true);
     }
     loadNext(group, p);
     const Classes classes = classify(group, carriedLow);
+    const bool carried = carriedLow != 0;
     carriedLow = classes.pairHigh >> 31;
+    // A group of pairs only, as emoji text has it (see convertSurrogates).
+    if ((classes.pairHigh == 0x55555555 && !carried) ||
+        (classes.pairHigh == 0xAAAAAAAA && carried)) {
+        encodePairRun(carried ? group.next : group.units, out);
+        return 64;
+    }
     if ((classes.pairHigh | classes.pairLow) == 0) {
         group.units = _mm512_mask_mov_epi16(group.units, classes.lone,
                                             _mm512_set1_epi16(static_cast<short>(0xFFFD)));
@@ -576,22 +587,23 @@ VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_
     return bytes;
 }
 
-// What a short text's two groups write, whole stores included: each group
-// stores at most 128 bytes from its first byte, and the first group's
-// result is at most 96 bytes.
-constexpr std::size_t kShortOutput = 96 + 128;
-static_assert(paths::kShortText <= 2 * kGroup, "a short text is at most two groups");
-static_assert(kShortOutput >= 3 * (paths::kShortText - 1), "the longest short result fits");
+// Texts of up to this many groups go a group at a time, each on its own
+// path: for so few groups, the converting loop's checks of space and of
+// the text ahead cost more than its steps of 64 units save.
+constexpr std::size_t kGroupByGroup = 4;
+// The output space past a text's longest result that its groups' whole
+// stores take: a group stores at most 128 bytes from its first byte.
+constexpr std::size_t kGroupStores = 128;
 
-// A short text (paths::shortText), as names and titles are: one group, or
-// two, each on its own path, the last loaded with masks.
-VDI_AVX512_INLINE std::size_t convertShort(const char16_t* p, std::size_t count,
-                                           unsigned char* out) noexcept {
+// A text of up to kGroupByGroup groups, as names, titles and paths are,
+// with output space for its longest result and the whole stores after it.
+VDI_AVX512 VDI_NOINLINE std::size_t convertGroupByGroup(const char16_t* p, std::size_t count,
+                                                        unsigned char* out) noexcept {
     const char16_t* const end = p + count;
     std::uint32_t carriedLow = 0;
-    std::size_t bytes = convertShortGroup(p, end, out, carriedLow);
-    if (count > kGroup) {
-        bytes += convertShortGroup(p + kGroup, end, out + bytes, carriedLow);
+    std::size_t bytes = 0;
+    for (; p < end; p += kGroup) {
+        bytes += convertShortGroup(p, end, out + bytes, carriedLow);
     }
     return bytes;
 }
@@ -642,8 +654,8 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                            std::size_t capacity) noexcept {
     VDI_ASSERT(count != 0);
-    if (paths::shortText(count) && capacity >= kShortOutput) {
-        return convertShort(p, count, dst);
+    if (count <= kGroupByGroup * kGroup && capacity >= 3 * count + kGroupStores) {
+        return convertGroupByGroup(p, count, dst);
     }
     const char16_t* const end = p + count;
     unsigned char* out = dst;
