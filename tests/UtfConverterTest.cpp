@@ -102,24 +102,36 @@ TEST_P(OwnConverter, ShortTextsWithOneOtherCharacterAnywhere) {
 // among pairs, ASCII and CJK: whole pairs, lone halves, a high half before
 // a pair or at the end, halves the wrong way round. Short texts convert in
 // one register and the last units of longer ones sixteen at a time, so a
-// pair falls across every place of such a step, its ends included.
+// pair falls across every place of such a step, its ends included. Texts
+// that end around the next groups of 32 units, which short texts take one
+// at a time, have them across every group's ends too.
 TEST_P(OwnConverter, SurrogatesInEveryArrangementAnywhereInShortTexts) {
     const std::u16string backgrounds[] = {u"\U0001F600\U0001F680", u"ab", u"\u4E2D\u00E9"};
     const std::u16string pieces[] = {u"\U0010FFFF",       u"\xD800",       u"\xDFFF",
                                      u"\xDBFF\U00010000", u"\xDC00\xD800", u"\xD83D\xD83D\xDE00"};
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 1; length <= 48; ++length) {
+        lengths.push_back(length);
+    }
+    for (const std::size_t groups : {2u, 3u, 4u, 5u}) {
+        for (const std::size_t length : {32 * groups - 1, 32 * groups, 32 * groups + 1}) {
+            lengths.push_back(length);
+        }
+    }
     for (const std::u16string& background : backgrounds) {
         std::u16string filler;
-        while (filler.size() < 48) {
+        while (filler.size() < lengths.back()) {
             filler += background;
         }
-        for (std::size_t length = 1; length <= 48; ++length) {
+        for (const std::size_t length : lengths) {
             for (const std::u16string& piece : pieces) {
                 for (std::size_t at = 0; at + piece.size() <= length; ++at) {
                     std::u16string utf16 = filler.substr(0, length);  // may cut a pair
                     utf16.replace(at, piece.size(), piece);
-                    ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())),
-                              hex(ownToUtf8(utf16, vdi::utf::Kernel::scalar)))
-                        << hex(utf16);
+                    const std::string utf8 = ownToUtf8(utf16, GetParam());
+                    const std::string expected = ownToUtf8(utf16, vdi::utf::Kernel::scalar);
+                    ASSERT_TRUE(utf8 == expected)
+                        << hex(utf16) << " gives " << hex(utf8) << ", not " << hex(expected);
                 }
             }
         }

@@ -2,6 +2,7 @@
 // into exactly the measured room, checking that the two passes agree.
 #pragma once
 
+#include "utf/Paths.h"
 #include "utf/Utf.h"
 
 #include "Text.h"
@@ -83,12 +84,20 @@ inline std::u16string ownToUtf16(const std::string& utf8,
     return out;
 }
 
+// Also converts into the space of a one-pass buffer, as the library
+// converts texts short enough for the stack: the space that the vector
+// kernels' whole stores and their paths for short texts take.
 inline std::string ownToUtf8(const std::u16string& utf16, utf::Kernel kernel) {
     const std::size_t measured = vdi::utf::utf8Length(utf16.data(), utf16.size(), kernel);
     std::string out(measured, '\0');
     const std::size_t written =
         vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), out.data(), measured, kernel);
     EXPECT_EQ(written, measured) << hex(utf16);
+    std::string roomy(3 * utf16.size() + utf::paths::kStoreRoom, '#');
+    const std::size_t roomyWritten =
+        vdi::utf::utf16ToUtf8(utf16.data(), utf16.size(), roomy.data(), roomy.size(), kernel);
+    EXPECT_TRUE(roomy.compare(0, roomyWritten, out) == 0 && roomyWritten == measured)
+        << hex(utf16) << " into the buffer's space: " << hex(roomy.substr(0, roomyWritten));
     return out;
 }
 
