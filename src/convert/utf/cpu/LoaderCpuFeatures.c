@@ -27,7 +27,8 @@ static unsigned activeIn(const struct cpuid_feature* leaf, unsigned index) {
 }
 
 /* The wanted features that leaf `number` holds and the CPU runs. */
-static unsigned runningInLeaf(unsigned number, unsigned wanted) {
+__attribute__((always_inline)) static inline unsigned runningInLeaf(unsigned number,
+                                                                    unsigned wanted) {
     unsigned inLeaf = 0;
 #define VDI_CPU_IN_LEAF(id, target) \
     inLeaf |= leafOf(x86_cpu_##id) == number ? 1u << VDI_CPU_##id : 0u;
