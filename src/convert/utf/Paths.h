@@ -64,6 +64,14 @@ inline constexpr std::size_t kAvx2ShortBytes = 64;
 inline constexpr std::size_t kAvx2BySequenceBytes = 24;
 inline constexpr std::size_t kAvx2ShortUnits = 16;
 
+// The AVX-512 kernel's path for short UTF-16: up to four groups of 32 units
+// go a group at a time, each on its own path, where the output has space
+// for the groups' whole stores (the stack's one-pass buffer has): for so
+// few groups, the converting loop's checks of space and of the text ahead
+// cost more than its steps of 64 units save (16 to 128 units 1.1 to 1.25
+// times as fast).
+inline constexpr std::size_t kAvx512ByGroupUnits = 128;
+
 // Whether text of `length` bytes or units is short.
 constexpr bool shortText(std::size_t length) noexcept {
     return length < kShortText;
@@ -100,12 +108,17 @@ constexpr bool avx2BySequence(std::size_t count) noexcept {
 constexpr bool avx2ShortUtf16(std::size_t count) noexcept {
     return count <= kAvx2ShortUnits;
 }
+// Whether AVX-512 takes `count` units of UTF-16 a group at a time.
+constexpr bool avx512ByGroup(std::size_t count) noexcept {
+    return count <= kAvx512ByGroupUnits;
+}
 
 // The paths, from the cheapest.
 enum class Path {
     copiedInline,   // all ASCII: copied in the caller, no kernel chosen
     copiedAscii,    // all-ASCII UTF-8: widened as it is copied
     registers,      // one pass on the stack, the text in the kernel's registers at once
+    byGroup,        // one pass on the stack, a group at a time, each on its own path
     bySequence,     // one pass on the stack, a sequence at a time over the kernel's runs
     kernelLoops,    // one pass on the stack, through the kernel's loops
     counted,        // UTF-8 counted for its capacity, then converted into its result
@@ -163,6 +176,9 @@ constexpr Path utf16ToUtf8Path(std::size_t length, Holds holds, Kernel kernel) n
     }
     if (kernel == Kernel::avx2 && avx2ShortUtf16(length)) {
         return Path::registers;
+    }
+    if (kernel == Kernel::avx512 && avx512ByGroup(length)) {
+        return Path::byGroup;
     }
     return kernel == Kernel::avx2 || kernel == Kernel::avx512 ? Path::kernelLoops
                                                               : Path::bySequence;

@@ -587,16 +587,16 @@ VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_
     return bytes;
 }
 
-// Texts of up to this many groups go a group at a time, each on its own
-// path: for so few groups, the converting loop's checks of space and of
-// the text ahead cost more than its steps of 64 units save.
-constexpr std::size_t kGroupByGroup = 4;
 // The output space past a text's longest result that its groups' whole
 // stores take: a group stores at most 128 bytes from its first byte.
 constexpr std::size_t kGroupStores = 128;
+static_assert(kGroupStores <= paths::kStoreRoom, "a one-pass buffer has space for the path");
+static_assert(paths::kAvx512ByGroupUnits % kGroup == 0, "the path takes whole groups");
 
-// A text of up to kGroupByGroup groups, as names, titles and paths are,
-// with output space for its longest result and the whole stores after it.
+// A text of up to paths::kAvx512ByGroupUnits units, as names, titles and
+// paths are, with output space for its longest result and the whole
+// stores after it, a group at a time. Not inlined: in the entry, its code
+// cost the converting loop its registers (2.5% at 512 bytes).
 VDI_AVX512 VDI_NOINLINE std::size_t convertGroupByGroup(const char16_t* p, std::size_t count,
                                                         unsigned char* out) noexcept {
     const char16_t* const end = p + count;
@@ -654,7 +654,7 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
                                            std::size_t capacity) noexcept {
     VDI_ASSERT(count != 0);
-    if (count <= kGroupByGroup * kGroup && capacity >= 3 * count + kGroupStores) {
+    if (paths::avx512ByGroup(count) && capacity >= 3 * count + kGroupStores) {
         return convertGroupByGroup(p, count, dst);
     }
     const char16_t* const end = p + count;
