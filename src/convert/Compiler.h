@@ -43,6 +43,15 @@
 #define VDI_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
 #endif
 
+// A function whose loops each start at a 64-byte line: a loop of a few
+// instructions that crosses one is fetched in two steps a turn. GCC alone
+// sets it for one function; elsewhere the function's place is all there is.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VDI_LOOPS_AT_LINES __attribute__((optimize("align-loops=64")))
+#else
+#define VDI_LOOPS_AT_LINES
+#endif
+
 // What a function relies on of its caller, checked in debug builds.
 #define VDI_ASSERT(condition) assert(condition)
 

@@ -59,6 +59,16 @@ WideBuffer widenedAscii(const char* text, std::size_t length) {
     return WideBuffer(bytes, bytes + length + 1);
 }
 
+// The same for texts longer than those copied inline, whose copy's loop,
+// of seven instructions, starts at a 64-byte line wherever the code around
+// it moves: across one, 256 and 512-byte ASCII texts took 1.2 times as
+// long, in the same instructions. Not inlined, so that its callers' code
+// moves it no more; short texts keep the copy inline, where a call would
+// cost them more.
+VDI_LOOPS_AT_LINES VDI_NOINLINE WideBuffer widenedLongAscii(const char* text, std::size_t length) {
+    return widenedAscii(text, length);
+}
+
 // The place of the first zero of out[0..n), or n: glibc's memchr is as
 // wide as the CPU; msvcrt's takes a byte at a time, where the SSE2 step
 // takes sixteen.
@@ -171,7 +181,7 @@ VDI_NOINLINE WideBuffer countedUtf16(const char* text, std::size_t length) {
     const std::size_t count = length + 1;
     const utf::Capacity capacity = utf::utf16Capacity(text, count, kernel);
     if (capacity.ascii) {
-        return widenedAscii(text, length);
+        return widenedLongAscii(text, length);
     }
     if (capacity.illFormed) {
         return illFormedUtf16(text, count, kernel);
@@ -183,6 +193,11 @@ VDI_NOINLINE WideBuffer countedUtf16(const char* text, std::size_t length) {
 
 std::string utf8FromWide(const WideChar* text, std::size_t length) {
     if (paths::shortText(length)) {
+        // The daily identifiers and names, all ASCII without a zero unit, in
+        // the cheapest scan; any other short text in one that tells both.
+        if (utf::BaselineRuns::isShortAsciiWithoutZero(units(text), length)) {
+            return narrowedAscii(text, length);
+        }
         const utf::ShortUnits seen = utf::BaselineRuns::shortUnits(units(text), length);
         if (seen.ascii) {
             const std::size_t beforeZero =
@@ -200,7 +215,8 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
 
 WideBuffer wideFromUtf8(const char* text, std::size_t length) {
     if (copiedAsAscii(text, length)) {
-        return widenedAscii(text, length);
+        return paths::copiedInline(length) ? widenedAscii(text, length)
+                                           : widenedLongAscii(text, length);
     }
     if (paths::shortText(length)) {
         return utf16OnStack<paths::kShortText>(text, length);

@@ -68,6 +68,19 @@ struct ScalarRuns {
         return all < 0x80;
     }
 
+    // Whether a text is short as above and all ASCII without a zero unit, in one
+    // pass: each unit less one is below 0x7F.
+    static bool isShortAsciiWithoutZero(const char16_t* p, std::size_t n) noexcept {
+        if (!paths::copiedInline(n)) {
+            return false;
+        }
+        bool outside = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            outside |= static_cast<unsigned>(p[i]) - 1u >= 0x7Fu;
+        }
+        return !outside;
+    }
+
     // What a short text (paths::copiedInline) of UTF-16 holds, seen in one
     // pass: whether it is all ASCII, and whether none of its units is zero.
     static ShortUnits shortUnits(const char16_t* p, std::size_t n) noexcept {

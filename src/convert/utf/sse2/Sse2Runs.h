@@ -72,32 +72,51 @@ struct Sse2Runs {
         return allAscii(all, p);
     }
 
+    // The units of a text of four to seven units as one block: its first
+    // four, then its last four.
+    static __m128i firstAndLastFour(const char16_t* p, std::size_t n) noexcept {
+        return _mm_unpacklo_epi64(loadLow(p), loadLow(p + n - 4));
+    }
+
+    // As ScalarRuns::isShortAsciiWithoutZero, the last block overlapping
+    // the one before, from half a block up; a zero unit less one wraps to
+    // 0xFFFF.
+    static bool isShortAsciiWithoutZero(const char16_t* p, std::size_t n) noexcept {
+        if (!paths::copiedInline(n)) {
+            return false;
+        }
+        if (n < 4) {
+            return ScalarRuns::isShortAsciiWithoutZero(p, n);
+        }
+        const auto outside = [](__m128i units) {
+            return _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(1)), _mm_set1_epi16(0x7E));
+        };
+        __m128i all;
+        if (n < 8) {
+            all = outside(firstAndLastFour(p, n));
+        } else {
+            all = outside(load(p + n - 8));
+            for (std::size_t i = 0; i + 8 < n; i += 8) {
+                all = _mm_or_si128(all, outside(load(p + i)));
+            }
+        }
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(all, _mm_setzero_si128())) == 0xFFFF;
+    }
+
     // As ScalarRuns::shortUnits: the blocks OR-ed for ASCII and their
-    // zero units OR-ed, the last block overlapping the one before; from half
-    // a block up, two half blocks.
+    // zero units OR-ed, as isShortAsciiWithoutZero takes them.
     static ShortUnits shortUnits(const char16_t* p, std::size_t n) noexcept {
         VDI_ASSERT(paths::copiedInline(n));
         if (n < 4) {
             return ScalarRuns::shortUnits(p, n);
         }
         const __m128i zero = _mm_setzero_si128();
-        __m128i all;
-        __m128i zeros;
-        if (n < 8) {
-            const __m128i first = loadLow(p);
-            const __m128i last = loadLow(p + n - 4);
-            all = _mm_or_si128(first, last);
-            // The upper halves are zero: only the low half's zero units count.
-            zeros = _mm_unpacklo_epi64(
-                _mm_or_si128(_mm_cmpeq_epi16(first, zero), _mm_cmpeq_epi16(last, zero)), zero);
-        } else {
-            all = load(p + n - 8);
-            zeros = _mm_cmpeq_epi16(all, zero);
-            for (std::size_t i = 0; i + 8 < n; i += 8) {
-                const __m128i block = load(p + i);
-                all = _mm_or_si128(all, block);
-                zeros = _mm_or_si128(zeros, _mm_cmpeq_epi16(block, zero));
-            }
+        __m128i all = n < 8 ? firstAndLastFour(p, n) : load(p + n - 8);
+        __m128i zeros = _mm_cmpeq_epi16(all, zero);
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            const __m128i block = load(p + i);
+            all = _mm_or_si128(all, block);
+            zeros = _mm_or_si128(zeros, _mm_cmpeq_epi16(block, zero));
         }
         return {allAscii(all, p), _mm_movemask_epi8(zeros) == 0};
     }
