@@ -85,20 +85,19 @@ struct Sse2Runs {
         if (!paths::copiedInline(n)) {
             return false;
         }
-        if (n < 4) {
-            return ScalarRuns::isShortAsciiWithoutZero(p, n);
-        }
         const auto outside = [](__m128i units) {
             return _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(1)), _mm_set1_epi16(0x7E));
         };
         __m128i all;
-        if (n < 8) {
-            all = outside(firstAndLastFour(p, n));
-        } else {
+        if (n >= 8) {  // identifiers and names, first
             all = outside(load(p + n - 8));
             for (std::size_t i = 0; i + 8 < n; i += 8) {
                 all = _mm_or_si128(all, outside(load(p + i)));
             }
+        } else if (n >= 4) {
+            all = outside(firstAndLastFour(p, n));
+        } else {
+            return ScalarRuns::isShortAsciiWithoutZero(p, n);
         }
         return _mm_movemask_epi8(_mm_cmpeq_epi16(all, _mm_setzero_si128())) == 0xFFFF;
     }
