@@ -10,10 +10,10 @@
 // Sequences are decoded without tables: every byte is decoded as if it led
 // a sequence, and VBMI2's compress keeps the units of the bytes that do
 // (after Lemire and Keiser, "Transcoding Unicode characters with AVX-512
-// instructions", 2023). Without four-byte sequences that takes byte lanes,
-// the whole chunk a step; with them, 32-bit lanes that hold a unit or a
-// surrogate pair, 16 bytes a step, or a chunk that is sixteen of them at
-// once. In a chunk with faults, the places where the decoding starts anew
+// instructions", 2023), in byte lanes, the whole chunk a step: a
+// four-byte sequence is two units there, the high surrogate decoded at its
+// lead and the low one at its third byte. A chunk that is sixteen of them
+// goes in 32-bit lanes at once. In a chunk with faults, the places where the decoding starts anew
 // are found with masks (Utf8Chunks.h) and those that begin no whole
 // sequence are U+FFFD. The last chunks of the text are loaded with masks
 // (convertLastChunks), and what they leave goes over a padded copy
@@ -170,15 +170,20 @@ constexpr std::array<std::uint8_t, 128> makeInterleave() {
 alignas(64) constexpr std::array<std::uint8_t, 128> kInterleave = makeInterleave();
 
 // Decodes the sequences that start at the bytes of `keep` in a chunk of 64
-// bytes (`b0`; `b1` and `b2` the same moved down by one and two bytes), none
-// of them four bytes long; writes their units and returns how many. In byte
-// lanes: each lead's unit is computed as its low byte and its high byte,
-// the bytes of the real leads are compressed, and a permute interleaves
-// them into units. Where `replacing`, the units of the starts in `replaced`
-// are U+FFFD.
+// bytes (`b0`; `b1` and `b2` the same moved down by one and two bytes), each
+// ending within it; `fours` marks those of them that are four bytes long.
+// Writes their units and returns how many. In byte lanes: each lead's unit
+// is computed as its low byte and its high byte, the bytes of the real
+// leads are compressed, and a permute interleaves them into units. A
+// four-byte sequence is two of them: its lead gives the high surrogate
+// (from the lead, the second byte and the third's top bits) and its third
+// byte the low one (from the third and the fourth, as if it led two), so
+// text with a few emoji takes the chunk a step as other text does. Where
+// `replacing`, the units of the starts in `replaced` are U+FFFD.
 template <bool replacing = false>
 VDI_AVX512_INLINE std::size_t decode64(__m512i b0, __m512i b1, __m512i b2, std::uint64_t keep,
-                                       char16_t* out, std::uint64_t replaced = 0) noexcept {
+                                       char16_t* out, std::uint64_t replaced = 0,
+                                       std::uint64_t fours = 0) noexcept {
     // 16-bit shifts serve as byte shifts where the bits that cross into the
     // next byte are masked off, or none cross.
     const __m512i payload = everyByte(0x3F);
@@ -194,6 +199,31 @@ VDI_AVX512_INLINE std::size_t decode64(__m512i b0, __m512i b1, __m512i b2, std::
     const std::uint64_t three = _mm512_cmpge_epu8_mask(b0, everyByte(0xE0));
     __m512i low = _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b0, two, lo2), three, lo3);
     __m512i high = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(two, hi2), three, hi3);
+    if (fours != 0) {
+        namespace s = surrogates;
+        // The code point's plane less one, four bits: the high surrogate
+        // is kHighFirst | plane << 6 | the second byte's low four bits << 2 |
+        // the third's payload >> 4.
+        const __m512i plane = _mm512_sub_epi8(
+            _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, everyByte(0x07)), 2),
+                            _mm512_and_si512(_mm512_srli_epi16(b1, 4), everyByte(0x03))),
+            everyByte(1));
+        const __m512i highLow = _mm512_or_si512(
+            _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(plane, 6), everyByte(0xC0)),
+                            _mm512_slli_epi16(_mm512_and_si512(b1, everyByte(0x0F)), 2)),
+            _mm512_and_si512(_mm512_srli_epi16(b2, 4), everyByte(0x03)));
+        const __m512i highHigh =
+            _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(plane, 2), everyByte(0x03)),
+                            everyByte(s::kHighFirst >> 8));
+        // At the third byte: the low surrogate, kLowFirst | its payload's
+        // low four bits << 6 | the fourth byte's payload.
+        const std::uint64_t thirds = fours << 2;
+        low = _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(low, fours, highLow), thirds, lo2);
+        high = _mm512_mask_mov_epi8(
+            _mm512_mask_mov_epi8(high, fours, highHigh), thirds,
+            _mm512_or_si512(_mm512_and_si512(hi2, everyByte(0x03)), everyByte(s::kLowFirst >> 8)));
+        keep |= thirds;
+    }
     if constexpr (replacing) {
         low = _mm512_mask_mov_epi8(low, replaced, everyByte(0xFD));
         high = _mm512_mask_mov_epi8(high, replaced, everyByte(0xFF));
@@ -215,51 +245,10 @@ VDI_AVX512_INLINE std::size_t decode64(__m512i b0, __m512i b1, __m512i b2, std::
 // The same for the chunk at p, which reads two bytes past it.
 template <bool replacing = false>
 VDI_AVX512_INLINE std::size_t decode64(const unsigned char* p, __m512i b0, std::uint64_t keep,
-                                       char16_t* out, std::uint64_t replaced = 0) noexcept {
+                                       char16_t* out, std::uint64_t replaced = 0,
+                                       std::uint64_t fours = 0) noexcept {
     return decode64<replacing>(b0, _mm512_loadu_si512(p + 1), _mm512_loadu_si512(p + 2), keep, out,
-                               replaced);
-}
-
-// The same for sixteen bytes, four-byte sequences among them (`four` marks
-// their leads), `q1` to `q3` the bytes after each: each 32-bit lane holds a
-// unit, or a surrogate pair high unit first.
-VDI_AVX512_INLINE std::size_t decode16(__m128i q0, __m128i q1, __m128i q2, __m128i q3,
-                                       std::uint32_t keep, std::uint32_t four,
-                                       char16_t* out) noexcept {
-    const __m512i payload = _mm512_set1_epi32(0x3F);
-    const __m512i b0 = _mm512_cvtepu8_epi32(q0);
-    const __m512i b1 = _mm512_and_si512(_mm512_cvtepu8_epi32(q1), payload);
-    const __m512i b2 = _mm512_and_si512(_mm512_cvtepu8_epi32(q2), payload);
-    const __m512i b3 = _mm512_and_si512(_mm512_cvtepu8_epi32(q3), payload);
-    // The lead's bits under its marker, moved into place.
-    const __m512i lead2 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x1F)), 6);
-    const __m512i lead3 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x0F)), 12);
-    const __m512i lead4 = _mm512_slli_epi32(_mm512_and_si512(b0, _mm512_set1_epi32(0x07)), 18);
-    const __m512i two = _mm512_or_si512(lead2, b1);
-    const __m512i three = _mm512_or_si512(_mm512_or_si512(lead3, _mm512_slli_epi32(b1, 6)), b2);
-    const __m512i value = _mm512_or_si512(_mm512_or_si512(lead4, _mm512_slli_epi32(b1, 12)),
-                                          _mm512_or_si512(_mm512_slli_epi32(b2, 6), b3));
-    const __m512i pair = pairOf(value);
-    __m512i lanes =
-        _mm512_mask_mov_epi32(b0, _mm512_cmpge_epu32_mask(b0, _mm512_set1_epi32(0xC0)), two);
-    lanes =
-        _mm512_mask_mov_epi32(lanes, _mm512_cmpge_epu32_mask(b0, _mm512_set1_epi32(0xE0)), three);
-    lanes = _mm512_mask_mov_epi32(lanes, static_cast<__mmask16>(four), pair);
-    // Unit 2i of every kept lane, unit 2i + 1 of the pairs.
-    const auto take = static_cast<std::uint32_t>(_pdep_u32(keep, 0x55555555u) |
-                                                 _pdep_u32(four & keep, 0xAAAAAAAAu));
-    const std::size_t count = popcount(take);
-    storeUnits(out, _mm512_maskz_compress_epi16(take, lanes));
-    return count;
-}
-
-// The same for the sixteen bytes at p, which reads three bytes past them.
-VDI_AVX512_INLINE std::size_t decode16(const unsigned char* p, std::uint32_t keep,
-                                       std::uint32_t four, char16_t* out) noexcept {
-    const auto at = [p](int offset) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
-    };
-    return decode16(at(0), at(1), at(2), at(3), keep, four, out);
+                               replaced, fours);
 }
 
 // Sixteen four-byte sequences, one a 32-bit lane, into sixteen surrogate
@@ -287,14 +276,7 @@ VDI_AVX512_INLINE std::size_t decodeChunk(const unsigned char* p, __m512i input,
         out += kChunk / 2;
         return limit;
     }
-    if ((fours & keep) == 0) {
-        out += decode64(p, input, keep, out);
-        return limit;
-    }
-    for (std::size_t offset = 0; offset < limit; offset += 16) {
-        out += decode16(p + offset, static_cast<std::uint32_t>(keep >> offset) & 0xFFFF,
-                        static_cast<std::uint32_t>(fours >> offset) & 0xFFFF, out);
-    }
+    out += decode64(p, input, keep, out, 0, fours & keep);
     return limit;
 }
 
@@ -401,18 +383,6 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
     }
 }
 
-// decode16 for block k of a chunk, its bytes 16k to 16k + 15 (`b0`, and the same
-// moved down by one to three bytes).
-template <int k>
-VDI_AVX512_INLINE std::size_t decodeBlock(__m512i b0, __m512i b1, __m512i b2, __m512i b3,
-                                          std::uint64_t keep, std::uint64_t four,
-                                          char16_t* out) noexcept {
-    return decode16(_mm512_extracti32x4_epi32(b0, k), _mm512_extracti32x4_epi32(b1, k),
-                    _mm512_extracti32x4_epi32(b2, k), _mm512_extracti32x4_epi32(b3, k),
-                    static_cast<std::uint32_t>(keep >> (16 * k)) & 0xFFFF,
-                    static_cast<std::uint32_t>(four >> (16 * k)) & 0xFFFF, out);
-}
-
 // The last bytes of a text, where they are well-formed and the result has
 // space for a chunk's stores: chunks loaded with masks, the lanes past the
 // end zeros, which start no sequence and whose units are not kept. A
@@ -421,10 +391,8 @@ VDI_AVX512_INLINE std::size_t decodeBlock(__m512i b0, __m512i b1, __m512i b2, __
 // not take, with p at it.
 VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned char* end,
                                          char16_t*& out, const char16_t* outEnd) noexcept {
-    // Four-byte sequences are decoded 16 bytes a step, each step's whole
-    // store 32 units: the last from up to 49 units on, as a pair whose lead
-    // ends the third step puts both its units there.
-    constexpr std::size_t kSpace = kChunk + 32;
+    // A chunk's whole stores: 64 units, widened or decoded.
+    constexpr std::size_t kSpace = kChunk;
     constexpr std::uint64_t kLane63 = std::uint64_t{1} << 63;
     while (p != end && static_cast<std::size_t>(outEnd - out) >= kSpace) {
         const auto rest = static_cast<std::size_t>(end - p);
@@ -452,22 +420,7 @@ VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned
         const std::uint64_t keep = starts & lowBits(taken);
         const __m512i b1 = _mm512_maskz_loadu_epi8(inText >> 1, p + 1);
         const __m512i b2 = _mm512_maskz_loadu_epi8(inText >> 2, p + 2);
-        if ((fours & keep) == 0) {
-            out += decode64(input, b1, b2, keep, out);
-        } else {
-            const __m512i b3 = _mm512_maskz_loadu_epi8(inText >> 3, p + 3);
-            // Only the blocks that hold bytes taken: a short text takes one.
-            out += decodeBlock<0>(input, b1, b2, b3, keep, fours, out);
-            if (taken > 16) {
-                out += decodeBlock<1>(input, b1, b2, b3, keep, fours, out);
-            }
-            if (taken > 32) {
-                out += decodeBlock<2>(input, b1, b2, b3, keep, fours, out);
-            }
-            if (taken > 48) {
-                out += decodeBlock<3>(input, b1, b2, b3, keep, fours, out);
-            }
-        }
+        out += decode64(input, b1, b2, keep, out, 0, fours & keep);
         p += taken;
     }
 }
