@@ -281,11 +281,18 @@ def print_sweep(context, rows):
             below = sum(1 for g in got if g[0] < 1)
             line(below == 0, f"{ours} at least 1.0x {theirs} in every cell ({below} of {len(got)} "
                  f"below; lowest {worst[0]:.2f}x, {worst[1][0]} {worst[1][1]} B {worst[1][2]})")
-    near = [(f[3]["floor"], f) for f in mine if f[1] <= 64 and "floor" in f[3]]
+    # A result that fits in its container's own buffer allocates nothing,
+    # and its floor is no allocation at all: the cells against the peers
+    # judge those.
+    allocated = {(d, s, c) for (d, s, c), cell in cells.items()
+                 if cell.get("floor", {}).get("allocs", 1) >= 0.5}
+    near = [(f[3]["floor"], f) for f in mine
+            if f[1] <= 64 and "floor" in f[3] and f[:3] in allocated]
     if near:
         worst = max(near, key=lambda g: g[0])
-        line(worst[0] <= 3, f"texts of at most 64 bytes within 3x the floor (highest {worst[0]:.2f}x, "
-             f"{worst[1][0]} {worst[1][1]} B {worst[1][2]})")
+        line(worst[0] <= 3, f"texts of at most 64 bytes whose result is allocated within 3x the floor "
+             f"(highest {worst[0]:.2f}x, {worst[1][0]} {worst[1][1]} B {worst[1][2]}; "
+             f"{len(near)} cells)")
 
 
 def input_bytes(row):
