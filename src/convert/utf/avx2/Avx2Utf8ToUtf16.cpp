@@ -4,19 +4,16 @@
 // with the next chunk, and other chunks start at a sequence. Well-formed
 // bytes are measured by counting bits and decoded sixteen bytes at a time,
 // or 48 at a time where they are all three-byte sequences, as in Chinese and
-// Japanese; a chunk with four-byte sequences goes in windows of up to twelve
-// bytes through shuffle tables, or at once where it is sixteen of them. In
-// a chunk with faults, the places where the decoding starts anew are found
-// with masks (Utf8Chunks.h); only the faults of chunks with four-byte
-// sequences go a sequence at a time.
+// Japanese: every byte is decoded as if it led a sequence and a shuffle
+// keeps the units of those that do. A four-byte sequence is two units
+// there, the high surrogate decoded at its lead and the low one at its
+// third byte; a chunk that is sixteen of them goes at once. In a chunk with
+// faults, the places where the decoding starts anew are found with masks
+// (Utf8Chunks.h); only the faults of chunks with four-byte sequences go a
+// sequence at a time.
 //
 // Validation follows Keiser and Lemire's nibble lookups
-// (Utf8ValidationTables.h). The
-// windows follow Lemire and Keiser's transcoder ("Transcoding billions of
-// Unicode characters per second with SIMD instructions", 2022): a mask of
-// where the sequences in the next twelve bytes end picks a shuffle that
-// puts each sequence in a lane of its own, and the bits are then moved into
-// place by the same few shifts for every lane.
+// (Utf8ValidationTables.h).
 #include "utf/avx2/Avx2.h"
 
 #if defined(VDI_AVX2)
@@ -120,61 +117,6 @@ VDI_AVX2_INLINE std::uint64_t faultBits(const Chunk& chunk) noexcept {
     return ~topBits(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(high, zero));
 }
 
-// Decodes the window at p as `window` says; writes up to eight units.
-VDI_AVX2_INLINE void decodeWindow(const unsigned char* p, const tables::Window& window,
-                                  char16_t* out) noexcept {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i lanes = _mm_shuffle_epi8(
-        bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.gather.data())));
-    auto* target = reinterpret_cast<__m128i*>(out);
-    switch (window.kind) {
-        case tables::WindowKind::twoByte: {
-            // [last, lead or 0]: 7 bits of the last byte, 5 of a lead.
-            const __m128i value =
-                _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi16(0x7F)),
-                             _mm_srli_epi16(_mm_and_si128(lanes, _mm_set1_epi16(0x1F00)), 2));
-            _mm_storeu_si128(target, value);
-            break;
-        }
-        case tables::WindowKind::threeByte: {
-            // [last, middle or lead or 0, lead or 0, 0]; a two-byte lead
-            // masked with 0x3F keeps its five bits.
-            const __m128i value = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
-                             _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x3F00)), 2)),
-                _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x0F0000)), 4));
-            _mm_storel_epi64(target, _mm_packus_epi32(value, value));
-            break;
-        }
-        case tables::WindowKind::fourByte: {
-            // Byte 2 is a continuation (6 bits) or a three-byte lead (4 bits,
-            // told by its 0x40 bit); byte 3 a four-byte lead (3 bits).
-            const __m128i leadAt2 =
-                _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x400000)), 1);
-            const __m128i byte2 =
-                _mm_and_si128(lanes, _mm_xor_si128(_mm_set1_epi32(0x3F0000), leadAt2));
-            const __m128i codePoint = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
-                             _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x3F00)), 2)),
-                _mm_or_si128(_mm_srli_epi32(byte2, 4),
-                             _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x07000000)), 6)));
-            // Above U+FFFF: a surrogate pair, high unit first.
-            const __m128i offset = _mm_sub_epi32(codePoint, _mm_set1_epi32(0x10000));
-            const __m128i pair = _mm_or_si128(
-                _mm_or_si128(_mm_srli_epi32(offset, 10), _mm_set1_epi32(0xD800)),
-                _mm_slli_epi32(_mm_or_si128(_mm_and_si128(offset, _mm_set1_epi32(0x3FF)),
-                                            _mm_set1_epi32(0xDC00)),
-                               16));
-            const __m128i paired = _mm_cmpgt_epi32(codePoint, _mm_set1_epi32(0xFFFF));
-            const __m128i units = _mm_blendv_epi8(codePoint, pair, paired);
-            _mm_storeu_si128(
-                target, _mm_shuffle_epi8(units, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                                    window.compact.data()))));
-            break;
-        }
-    }
-}
-
 // Four three-byte sequences a 128-bit lane, laid out [last, middle, lead, 0].
 VDI_AVX2_INLINE __m256i threeByteValues(__m256i lanes) noexcept {
     return _mm256_or_si256(
@@ -227,16 +169,6 @@ VDI_AVX2_INLINE void decodeFourByteRun(const unsigned char* p, char16_t* out) no
 constexpr std::uint64_t kThreeByteRun = 0x1249249249249;
 constexpr std::uint64_t kThreeByteRunBits = (std::uint64_t{1} << 49) - 1;
 
-// Decodes the window at `offset`, a sequence start; returns the bytes decoded.
-VDI_AVX2_INLINE std::size_t decodeWindowAt(const unsigned char* p, std::uint64_t starts,
-                                           std::size_t offset, char16_t*& out) noexcept {
-    const auto ends = static_cast<unsigned>(starts >> (offset + 1)) & 0xFFF;
-    const tables::Step step = tables::kSteps[ends];
-    decodeWindow(p + offset, tables::kWindows[step.window], out);
-    out += step.units;
-    return step.consumed;
-}
-
 // Sixteen bytes as 16-bit lanes.
 VDI_AVX2_INLINE __m256i widened(__m128i bytes) noexcept {
     return _mm256_cvtepu8_epi16(bytes);
@@ -247,35 +179,61 @@ VDI_AVX2_INLINE __m128i bytesAt(const unsigned char* p) noexcept {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// Decodes sixteen bytes without four-byte sequences, given with the
-// sixteen from the next byte and from the one after it (`next`, `after`).
-// Each byte becomes the code unit its sequence would have if it were the
-// lead; the units of leads and ASCII bytes are kept (bit i of `keep`: byte
-// i is one). A sequence may run two bytes past the sixteen. Writes up to
+// Lane i: all ones where bit i of `bits` is set.
+VDI_AVX2_INLINE __m256i lanesOf(unsigned bits) noexcept {
+    const __m256i lane = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096,
+                                           8192, 16384, -32768);
+    return _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(static_cast<short>(bits)), lane),
+                              lane);
+}
+
+// Decodes sixteen bytes, given with the sixteen from the next byte and from
+// the one after it (`next`, `after`). Each byte becomes the code unit its
+// sequence would have if it were the lead; the units of leads and ASCII
+// bytes are kept (bit i of `keep`: byte i is one). A four-byte sequence is
+// two units: its lead (bit i of `fours`) gives the high surrogate, from
+// the lead, the second byte and the third's top bits, and its third byte
+// (bit i of `thirds`, which the lead of the block before may mark) the low
+// one, from the third and the fourth, as if it led two. A sequence may run
+// two bytes past the sixteen, or three with four bytes. Writes up to
 // sixteen units and returns how many count.
 // Where `replacing`, the units of the bytes in `replaced` are U+FFFD.
 template <bool replacing = false>
 VDI_AVX2_INLINE std::size_t decodeBlock(__m128i bytes, __m128i next, __m128i after, unsigned keep,
-                                        char16_t* out, unsigned replaced = 0) noexcept {
+                                        char16_t* out, unsigned replaced = 0, unsigned fours = 0,
+                                        unsigned thirds = 0) noexcept {
     const __m256i lead = widened(bytes);
     const __m256i payload = _mm256_set1_epi16(0x3F);
     const __m256i second = _mm256_and_si256(widened(next), payload);
+    const __m256i third = _mm256_and_si256(widened(after), payload);
     const __m256i two = _mm256_or_si256(
         _mm256_slli_epi16(_mm256_and_si256(lead, _mm256_set1_epi16(0x1F)), 6), second);
     // A lead's four low bits shift to the top; the 16-bit lane drops the rest.
-    const __m256i three =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(lead, 12), _mm256_slli_epi16(second, 6)),
-                        _mm256_and_si256(widened(after), payload));
+    const __m256i three = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi16(lead, 12), _mm256_slli_epi16(second, 6)), third);
     __m256i units = _mm256_blendv_epi8(
         _mm256_blendv_epi8(lead, two, _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xBF))), three,
         _mm256_cmpgt_epi16(lead, _mm256_set1_epi16(0xDF)));
+    if ((fours | thirds) != 0) {
+        namespace s = surrogates;
+        // The code point's bits from the eleventh up, plus kHighBias.
+        const __m256i high = _mm256_add_epi16(
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(
+                                                _mm256_and_si256(lead, _mm256_set1_epi16(0x07)), 8),
+                                            _mm256_slli_epi16(second, 2)),
+                            _mm256_srli_epi16(third, 4)),
+            _mm256_set1_epi16(static_cast<short>(s::kHighBias)));
+        const __m256i low = _mm256_or_si256(
+            _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(lead, _mm256_set1_epi16(0x0F)), 6),
+                            second),
+            _mm256_set1_epi16(static_cast<short>(s::kLowFirst)));
+        units = _mm256_blendv_epi8(_mm256_blendv_epi8(units, high, lanesOf(fours)), low,
+                                   lanesOf(thirds));
+        keep |= thirds;
+    }
     if constexpr (replacing) {
-        // Lane i takes bit i of `replaced`.
-        const __m256i lane = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048,
-                                               4096, 8192, 16384, -32768);
-        const __m256i chosen = _mm256_cmpeq_epi16(
-            _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(replaced)), lane), lane);
-        units = _mm256_blendv_epi8(units, _mm256_set1_epi16(static_cast<short>(0xFFFD)), chosen);
+        units = _mm256_blendv_epi8(units, _mm256_set1_epi16(static_cast<short>(0xFFFD)),
+                                   lanesOf(replaced));
     }
     const __m256i shuffle = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(
@@ -295,20 +253,43 @@ VDI_AVX2_INLINE std::size_t decodeBlock(__m128i bytes, __m128i next, __m128i aft
 // The same, of the sixteen bytes at p (and the two after them).
 template <bool replacing = false>
 VDI_AVX2_INLINE std::size_t decodeBlock(const unsigned char* p, unsigned keep, char16_t* out,
-                                        unsigned replaced = 0) noexcept {
-    return decodeBlock<replacing>(bytesAt(p), bytesAt(p + 1), bytesAt(p + 2), keep, out, replaced);
+                                        unsigned replaced = 0, unsigned fours = 0,
+                                        unsigned thirds = 0) noexcept {
+    return decodeBlock<replacing>(bytesAt(p), bytesAt(p + 1), bytesAt(p + 2), keep, out, replaced,
+                                  fours, thirds);
+}
+
+// The 16 bits of `bits` from bit `offset` on.
+VDI_AVX2_INLINE unsigned blockBits(std::uint64_t bits, std::size_t offset) noexcept {
+    return static_cast<unsigned>(bits >> offset) & 0xFFFF;
+}
+
+// The blocks of a chunk with four-byte sequences (`fours`, among the
+// starts in `keep`, all before `limit`); returns the units. Not inlined: in
+// the converting loop its steps cost texts without such sequences 2 to 4%
+// of their speed.
+VDI_AVX2 VDI_NOINLINE std::size_t decodeWithFours(const unsigned char* p, std::uint64_t keep,
+                                                  std::uint64_t fours, std::size_t limit,
+                                                  char16_t* out) noexcept {
+    char16_t* const first = out;
+    const std::uint64_t thirds = fours << 2;
+    for (std::size_t offset = 0; offset < limit; offset += 16) {
+        out += decodeBlock(p + offset, blockBits(keep, offset), out, 0, blockBits(fours, offset),
+                           blockBits(thirds, offset));
+    }
+    return static_cast<std::size_t>(out - first);
 }
 
 // Decodes the chunk's sequences that start before `limit`, where each of
-// them ends too (`limit` is at most 64); returns the bytes decoded. Without
-// four-byte sequences that is all of them, in blocks of sixteen bytes that
-// may read two bytes past the chunk; with them, a window at a time for as
-// long as the windows stay in the chunk.
+// them ends too (`limit` is at most 64); returns the bytes decoded, which
+// is `limit`. In blocks of sixteen bytes that may read two bytes past the
+// chunk.
 VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t starts,
                                         std::uint64_t fourByteLeads, std::size_t limit,
                                         char16_t*& out) noexcept {
     const std::uint64_t keep = starts & lowBits(limit);
-    if ((fourByteLeads & keep) != 0) {
+    const std::uint64_t fours = fourByteLeads & keep;
+    if (fours != 0) {
         // The whole chunk, as emoji text has it (the last of its sequences
         // is four bytes long only if it ends the chunk). Laid out as the
         // rare case, which kept the other texts' path as fast as before.
@@ -318,11 +299,8 @@ VDI_AVX2_INLINE std::size_t decodeChunk(const unsigned char* p, std::uint64_t st
             out += kChunk / 2;
             return limit;
         }
-        std::size_t offset = 0;
-        while (offset + 12 <= limit && offset + 16 <= kChunk) {
-            offset += decodeWindowAt(p, starts, offset, out);
-        }
-        return offset;
+        out += decodeWithFours(p, keep, fours, limit, out);
+        return limit;
     }
     std::size_t offset = 0;
     if ((keep & kThreeByteRunBits) == kThreeByteRun) {
@@ -595,27 +573,39 @@ static_assert(steps::meetsContract<Steps>());
 
 static_assert(paths::kAvx2ShortBytes == kChunk, "a short text is loaded as one chunk");
 
-// The units past a short text's that the windows' stores may write.
-constexpr std::size_t kShortSpace = 32;
+// The blocks of a short text that covers `size` of the five in `blocks`
+// (the last zeros), decoded from the registers; returns the units. Apart
+// with four-byte sequences and without, so that texts without them take no
+// step of those.
+template <bool withFours>
+VDI_AVX2_INLINE std::size_t decodeShortBlocks(const __m128i (&blocks)[5], std::size_t size,
+                                              std::uint64_t keep, std::uint64_t fours,
+                                              char16_t* dst) noexcept {
+    std::size_t written = 0;
+    for (std::size_t block = 0; block * 16 < size; ++block) {
+        const __m128i bytes = blocks[block];
+        const __m128i next = blocks[block + 1];
+        const std::size_t offset = block * 16;
+        written += decodeBlock(bytes, _mm_alignr_epi8(next, bytes, 1),
+                               _mm_alignr_epi8(next, bytes, 2), blockBits(keep, offset),
+                               dst + written, 0, withFours ? blockBits(fours, offset) : 0,
+                               withFours ? blockBits(fours << 2, offset) : 0);
+    }
+    return written;
+}
 
 // A text of up to paths::kAvx2ShortBytes, a chunk, as names and titles
 // are: loaded as a chunk with zeros after it, validated at once (a sequence
 // the text's end cuts meets a zero, a fault) and decoded as the chunks are,
-// a block of sixteen bytes at a time from the registers, or with four-byte
-// sequences a window at a time from a padded copy, where the zeros after
-// the text become units that are dropped. Returns false, and writes
-// nothing, where the text has faults or the result lacks the stores' space.
+// a block of sixteen bytes at a time from the registers. Returns false, and
+// writes nothing, where the text has faults or the result lacks the stores'
+// space.
 VDI_AVX2_INLINE bool convertShort(const unsigned char* p, std::size_t size, char16_t* dst,
                                   std::size_t capacity, std::size_t& written) noexcept {
     if (capacity < size + 16) {
         return false;
     }
     const Chunk chunk = loadShort(p, size);
-    const std::uint64_t fours = chunk.fourByteLeads();
-    // A window writes up to eight units past its own.
-    if (fours != 0 && capacity < size + kShortSpace) {
-        return false;
-    }
     // A sequence the text's end cuts meets the zero after it, but for a
     // text of a whole chunk, where it is found apart. Below half a chunk
     // that zero is in the low register, whose check then says it all.
@@ -629,48 +619,16 @@ VDI_AVX2_INLINE bool convertShort(const unsigned char* p, std::size_t size, char
         return false;
     }
     const std::uint64_t starts = chunk.sequenceStarts();
-    if (fours != 0) {
-        // The windows read the text from a padded copy. They go on while
-        // one starts at most at the text's end, so that they take it all
-        // and the window of zeros after it, or to the chunk's last
-        // window; the bytes they leave then go again, as a text of their
-        // own (the masks moved to them, zeros' starts after).
-        std::uint64_t startsLeft = starts;
-        std::uint64_t foursLeft = fours;
-        std::size_t done = 0;
-        char16_t* out = dst;
-        for (;;) {
-            const std::size_t left = size - done;
-            alignas(32) unsigned char bytes[kChunk];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), _mm256_setzero_si256());
-            _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), _mm256_setzero_si256());
-            copyShort(p + done, left, bytes);
-            const std::size_t decoded =
-                avx2::decodeChunk(bytes, startsLeft, foursLeft, std::min(left + 12, kChunk), out);
-            if (decoded >= left) {
-                written = static_cast<std::size_t>(out - dst) - (decoded - left);
-                return true;
-            }
-            done += decoded;
-            startsLeft = startsLeft >> decoded | ~(~std::uint64_t{0} >> decoded);
-            foursLeft >>= decoded;
-        }
-    }
     // The blocks take their bytes from the chunk's registers; a block's
     // stores write sixteen units, whatever it decodes.
     const std::uint64_t keep = starts & lowBits(size);
+    const std::uint64_t fours = chunk.fourByteLeads() & keep;
     const __m128i blocks[] = {_mm256_castsi256_si128(chunk.low),
                               _mm256_extracti128_si256(chunk.low, 1),
                               _mm256_castsi256_si128(chunk.high),
                               _mm256_extracti128_si256(chunk.high, 1), _mm_setzero_si128()};
-    written = 0;
-    for (std::size_t block = 0; block * 16 < size; ++block) {
-        const __m128i bytes = blocks[block];
-        const __m128i next = blocks[block + 1];
-        written +=
-            decodeBlock(bytes, _mm_alignr_epi8(next, bytes, 1), _mm_alignr_epi8(next, bytes, 2),
-                        static_cast<unsigned>(keep >> (block * 16)) & 0xFFFF, dst + written);
-    }
+    written = fours == 0 ? decodeShortBlocks<false>(blocks, size, keep, fours, dst)
+                         : decodeShortBlocks<true>(blocks, size, keep, fours, dst);
     return true;
 }
 
