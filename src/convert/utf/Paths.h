@@ -52,9 +52,10 @@ inline constexpr std::size_t kHeapRoomBytes = std::size_t{128} << 10;
 #endif
 
 // The AVX2 kernel's paths for short texts. UTF-8 of up to a chunk (64
-// bytes), as names and titles are, is validated and decoded in the
-// registers of one chunk loaded with masks (16 to 64 bytes of non-Latin
-// text 1.05 to 1.25 times as fast as over a padded copy); with faults,
+// bytes), as names and titles are, and one ASCII byte after it, as a
+// text's terminator is, is validated and decoded in the registers of one
+// chunk loaded with masks (16 to 64 bytes of non-Latin text 1.05 to 1.25
+// times as fast as over a padded copy); with faults,
 // below kAvx2BySequenceBytes it goes a sequence at a time, where the padded
 // copy cost a 16-byte CJK, Hindi or emoji text more than the
 // sequence-at-a-time loop. UTF-16 of up to sixteen units goes in one
@@ -100,7 +101,7 @@ constexpr bool intoHeapRoom(std::size_t length) noexcept {
 // Whether AVX2 takes `count` bytes or units (what the kernel is given) in
 // its short paths, and UTF-8 with faults a sequence at a time.
 constexpr bool avx2ShortUtf8(std::size_t count) noexcept {
-    return count <= kAvx2ShortBytes;
+    return count <= kAvx2ShortBytes + 1;
 }
 constexpr bool avx2BySequence(std::size_t count) noexcept {
     return count < kAvx2BySequenceBytes;

@@ -632,6 +632,24 @@ VDI_AVX2_INLINE bool convertShort(const unsigned char* p, std::size_t size, char
     return true;
 }
 
+// The same for a chunk and one byte after it, as a text of a chunk and its
+// terminator is, where that byte is ASCII: it ends whatever sequence comes
+// before it and is its own unit, so the chunk converts as a text of its
+// own. Returns false, and writes nothing, as convertShort does, and where
+// that byte is not ASCII.
+VDI_AVX2_INLINE bool convertShortAndLast(const unsigned char* p, std::size_t size, char16_t* dst,
+                                         std::size_t capacity, std::size_t& written) noexcept {
+    if (size <= kChunk) {
+        return convertShort(p, size, dst, capacity, written);
+    }
+    if (p[kChunk] >= 0x80 || !convertShort(p, kChunk, dst, capacity, written)) {
+        return false;
+    }
+    // convertShort took capacity for sixteen units past the chunk's.
+    dst[written++] = p[kChunk];
+    return true;
+}
+
 }  // namespace
 
 VDI_AVX2 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -644,7 +662,7 @@ VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t 
     return steps::utf16Count<Steps>(p, size);
 }
 
-// Short texts in registers where they can go (convertShort); those with
+// Short texts in registers where they can go (convertShortAndLast); those with
 // faults below paths::kAvx2BySequenceBytes a sequence at a time, the rest
 // as longer texts go: the chunks, and what they leave over a padded copy.
 VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
@@ -655,7 +673,7 @@ VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t siz
     char16_t* const outEnd = dst + capacity;
     if (paths::avx2ShortUtf8(size)) {
         std::size_t written = 0;
-        if (convertShort(p, size, dst, capacity, written)) {
+        if (convertShortAndLast(p, size, dst, capacity, written)) {
             return written;
         }
         if (paths::avx2BySequence(size)) {
