@@ -440,35 +440,6 @@ struct Counter {
     }
 };
 
-// Copies the n bytes at p (width to 2 * width of them) to out: the first
-// and the last `width`, two loads and two stores that overlap.
-template <std::size_t width>
-VDI_AVX2_INLINE void copyEnds(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
-    unsigned char first[width];
-    unsigned char last[width];
-    std::memcpy(first, p, width);
-    std::memcpy(last, p + n - width, width);
-    std::memcpy(out, first, width);
-    std::memcpy(out + n - width, last, width);
-}
-
-// Copies the n bytes at p (at most 64) to out, none read past p + n.
-VDI_AVX2_INLINE void copyShort(const unsigned char* p, std::size_t n, unsigned char* out) noexcept {
-    if (n >= 32) {
-        copyEnds<32>(p, n, out);
-    } else if (n >= 16) {
-        copyEnds<16>(p, n, out);
-    } else if (n >= 8) {
-        copyEnds<8>(p, n, out);
-    } else if (n >= 4) {
-        copyEnds<4>(p, n, out);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = p[i];
-        }
-    }
-}
-
 // The n bytes at p (at most 64) as a chunk, zeros after them, none read
 // past p + n: the whole words of four bytes by masked loads, the bytes of
 // the last word begun put in its lane apart. Built in registers: a chunk
