@@ -16,5 +16,10 @@ awk '
         found = 1
     }
     /: Skipped$/ { reason_next = 1 }
+    # A test that skips as a whole says so in a line of its own.
+    /^skipped: / {
+        print "skipped: " name ": " substr($0, 10)
+        found = 1
+    }
     END { if (!found) print "skipped: none" }
 ' "$log"
