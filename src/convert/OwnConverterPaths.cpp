@@ -87,9 +87,9 @@ std::size_t zeroAt(const char* out, std::size_t n) noexcept {
 // the only one that becomes a zero byte, and a search of the result's
 // bytes costs less than one of the units; where the text is known to have
 // no zero unit, nothing is searched. Not inlined, so that the short path
-// keeps a frame without the buffer. Short texts take a buffer of their own
-// size (paths::kShortText), a few hundred bytes on the stack where the
-// longest take kilobytes.
+// keeps a frame without the buffer. Small texts take a buffer of their own
+// size (paths::kSmallText), under a page of stack where the longest take
+// kilobytes.
 template <std::size_t longest>
 VDI_NOINLINE std::string utf8OnStack(const WideChar* text, std::size_t length, bool zeroFree) {
     VDI_ASSERT(length <= longest && paths::onStackUtf16(length));
@@ -101,7 +101,7 @@ VDI_NOINLINE std::string utf8OnStack(const WideChar* text, std::size_t length, b
 
 // UTF-8 of fewer than `bound` bytes (paths::onStackUtf8): converted once,
 // with its terminator, into a buffer with space for the longest result, a
-// unit a byte, and the result built from it. Not inlined either; short
+// unit a byte, and the result built from it. Not inlined either; small
 // texts take a buffer of their own size here too.
 template <std::size_t bound>
 VDI_NOINLINE WideBuffer utf16OnStack(const char* text, std::size_t length) {
@@ -207,7 +207,10 @@ std::string utf8FromWide(const WideChar* text, std::size_t length) {
                           std::char_traits<char16_t>::find(units(text), length, 0) - units(text));
             return narrowedAscii(text, beforeZero);
         }
-        return utf8OnStack<paths::kShortText - 1>(text, length, seen.zeroFree);
+        return utf8OnStack<paths::kSmallText - 1>(text, length, seen.zeroFree);
+    }
+    if (paths::smallText(length)) {
+        return utf8OnStack<paths::kSmallText - 1>(text, length, false);
     }
     return paths::onStackUtf16(length) ? utf8OnStack<paths::kOnePassUnits>(text, length, false)
                                        : measuredUtf8(text, length);
@@ -218,8 +221,8 @@ WideBuffer wideFromUtf8(const char* text, std::size_t length) {
         return paths::copiedInline(length) ? widenedAscii(text, length)
                                            : widenedLongAscii(text, length);
     }
-    if (paths::shortText(length)) {
-        return utf16OnStack<paths::kShortText>(text, length);
+    if (paths::smallText(length)) {
+        return utf16OnStack<paths::kSmallText>(text, length);
     }
     return paths::onStackUtf8(length) ? utf16OnStack<paths::kOnePassBytes>(text, length)
                                       : countedUtf16(text, length);

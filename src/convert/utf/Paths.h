@@ -20,11 +20,14 @@ namespace vdi::utf::paths {
 // Texts shorter than this are short: the daily identifiers and names. An
 // all-ASCII one is measured or copied inline, in the caller, before any
 // kernel is chosen (kInlineAscii), as its copy costs less than choosing a
-// kernel; any other goes in one pass into a buffer on the stack sized for
-// the longest short text: a few hundred bytes, where the one-pass buffer
-// takes kilobytes (and, on Windows, a probe of each page on every call).
+// kernel.
 inline constexpr std::size_t kShortText = 64;
 inline constexpr std::size_t kInlineAscii = kShortText;
+// Texts shorter than this, short or not, go in one pass into a buffer on
+// the stack sized for the longest of them: under a page (on Windows, no
+// probe of the stack), where the one-pass buffer of kOnePassBytes spans
+// three and is probed page by page on every call.
+inline constexpr std::size_t kSmallText = 512;
 // All-ASCII UTF-8 up to this is widened as it is copied, as paths and
 // English titles are: at 1 KB a kernel widens ASCII faster than the copy.
 inline constexpr std::size_t kAsciiCopyBytes = 512;
@@ -76,6 +79,10 @@ inline constexpr std::size_t kAvx512ByGroupUnits = 128;
 // Whether text of `length` bytes or units is short.
 constexpr bool shortText(std::size_t length) noexcept {
     return length < kShortText;
+}
+// Whether text of `length` bytes or units is small.
+constexpr bool smallText(std::size_t length) noexcept {
+    return length < kSmallText;
 }
 // Whether all-ASCII text of `length` units is copied inline.
 constexpr bool copiedInline(std::size_t length) noexcept {
