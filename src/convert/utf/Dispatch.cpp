@@ -5,6 +5,7 @@
 // recorded before the library was loaded: nothing runs at load, nothing is
 // cached, and a build that already targets a kernel's features asks
 // nothing at all.
+#include "Compiler.h"
 #include "utf/Paths.h"
 #include "utf/Utf.h"
 #include "utf/sequence/Utf16Encoding.h"
@@ -12,6 +13,7 @@
 
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace vdi::utf {
 namespace {
@@ -22,17 +24,21 @@ namespace {
 VDI_UTF_KERNELS(VDI_UTF_KERNEL_KNOWN)
 #undef VDI_UTF_KERNEL_KNOWN
 
-// Calls body with the struct that describes `kernel`.
-template <typename Body>
-auto withKernel(Kernel kernel, Body body) noexcept {
+// Calls Entry<K>::run with `args`, K the struct that describes `kernel`.
+// Always inlined, and the arguments passed on as they are: each function
+// below is one switch that calls a kernel's own entry with its arguments in
+// registers. (A generic lambda here took its captures through memory
+// wherever GCC kept a case's body out of line.)
+template <template <typename> class Entry, typename... Args>
+VDI_ALWAYS_INLINE auto withKernel(Kernel kernel, Args&&... args) noexcept {
     switch (kernel) {
 #define VDI_UTF_KERNEL_CASE(name) \
     case Kernel::name:            \
-        return body(name::Kernel{});
+        return Entry<name::Kernel>::run(std::forward<Args>(args)...);
         VDI_UTF_KERNELS(VDI_UTF_KERNEL_CASE)
 #undef VDI_UTF_KERNEL_CASE
     }
-    return body(scalar::Kernel{});
+    return Entry<scalar::Kernel>::run(std::forward<Args>(args)...);
 }
 
 // The kernels without entries say whether a text has a zero unit before
@@ -42,6 +48,24 @@ constexpr std::size_t kZeroSearchUnits = paths::kInlineAscii;
 
 bool runs(const KernelInfo& info) noexcept {
     return info.built && cpu::runs(info.needs);
+}
+
+// The widest of the first `n` kernels of the list that the `running`
+// features run, or the scalar one: a test of a constant mask for each
+// kernel built, from the widest.
+template <std::size_t n>
+constexpr Kernel widestOf(cpu::Features running) noexcept {
+    if constexpr (n == 0) {
+        return Kernel::scalar;
+    } else {
+        constexpr KernelInfo info = kKernels[n - 1];
+        if constexpr (info.built) {
+            if ((info.needs & ~running) == 0) {
+                return info.kernel;
+            }
+        }
+        return widestOf<n - 1>(running);
+    }
 }
 
 }  // namespace
@@ -60,45 +84,96 @@ Kernel widestKernel() noexcept {
         }
         return features;
     }();
-    const cpu::Features running = cpu::running(built);
-    for (auto info = std::end(kKernels); info != std::begin(kKernels);) {
-        --info;
-        if (info->built && (info->needs & ~running) == 0) {
-            return info->kernel;
-        }
-    }
-    return Kernel::scalar;
+    return widestOf<std::size(kKernels)>(cpu::running(built));
 }
 
 // A vector kernel's entries take every text but the empty one, which the
 // sequence-at-a-time loops take as they take every text on the other
-// kernels.
+// kernels. Each entry below is the body of one function after it, for
+// kernel K.
+namespace {
 
-std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept {
-    const auto* p = reinterpret_cast<const unsigned char*>(src);
-    return withKernel(kernel, [&](auto k) -> std::size_t {
-        using K = decltype(k);
+template <typename K>
+struct MeasureUtf8 {
+    static std::size_t run(const unsigned char* p, std::size_t size) noexcept {
         if constexpr (kHasEntries<K>) {
             if (size != 0) {
                 return K::utf16Length(p, size);
             }
         }
         return measureUtf8<typename K::Runs>(p, p + size);
-    });
+    }
+};
+
+template <typename K>
+struct CountUtf8 {
+    static std::optional<counting::Count> run(const unsigned char* p, std::size_t size) noexcept {
+        if constexpr (kHasEntries<K>) {
+            if (size != 0) {
+                return K::utf16Count(p, size);
+            }
+        }
+        static_cast<void>(p);
+        static_cast<void>(size);
+        return std::nullopt;
+    }
+};
+
+template <typename K>
+struct DecodeUtf8 {
+    static std::size_t run(const unsigned char* p, std::size_t size, char16_t* dst,
+                           std::size_t capacity) noexcept {
+        if constexpr (kHasEntries<K>) {
+            if (size != 0) {
+                return K::utf8ToUtf16(p, size, dst, capacity);
+            }
+        }
+        char16_t* out = dst;
+        return decodeUtf8<typename K::Runs>(p, p + size, out, dst + capacity)
+                   ? static_cast<std::size_t>(out - dst)
+                   : 0;
+    }
+};
+
+template <typename K>
+struct MeasureUtf16 {
+    static std::size_t run(const char16_t* src, std::size_t count, bool& zeroFree) noexcept {
+        if constexpr (kHasEntries<K>) {
+            if (count != 0) {
+                return K::utf8Length(src, count, zeroFree);
+            }
+        }
+        using Runs = typename K::Runs;
+        zeroFree = count == 0 || (count < kZeroSearchUnits && Runs::zeroFree(src, count - 1));
+        return measureUtf16<Runs>(src, src + count);
+    }
+};
+
+template <typename K>
+struct EncodeUtf16 {
+    static std::size_t run(const char16_t* src, std::size_t count, unsigned char* first,
+                           std::size_t capacity) noexcept {
+        if constexpr (kHasEntries<K>) {
+            if (count != 0) {
+                return K::utf16ToUtf8(src, count, first, capacity);
+            }
+        }
+        unsigned char* out = first;
+        return encodeUtf16<typename K::Runs>(src, src + count, out, first + capacity)
+                   ? static_cast<std::size_t>(out - first)
+                   : 0;
+    }
+};
+
+}  // namespace
+
+std::size_t utf16Length(const char* src, std::size_t size, Kernel kernel) noexcept {
+    return withKernel<MeasureUtf8>(kernel, reinterpret_cast<const unsigned char*>(src), size);
 }
 
 Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcept {
-    const auto* p = reinterpret_cast<const unsigned char*>(src);
     const std::optional<counting::Count> count =
-        withKernel(kernel, [&](auto k) -> std::optional<counting::Count> {
-            using K = decltype(k);
-            if constexpr (kHasEntries<K>) {
-                if (size != 0) {
-                    return K::utf16Count(p, size);
-                }
-            }
-            return std::nullopt;
-        });
+        withKernel<CountUtf8>(kernel, reinterpret_cast<const unsigned char*>(src), size);
     if (!count) {
         return {utf16Length(src, size, kernel), true, false};
     }
@@ -115,34 +190,13 @@ Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcep
 
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
-    const auto* p = reinterpret_cast<const unsigned char*>(src);
-    return withKernel(kernel, [&](auto k) -> std::size_t {
-        using K = decltype(k);
-        if constexpr (kHasEntries<K>) {
-            if (size != 0) {
-                return K::utf8ToUtf16(p, size, dst, capacity);
-            }
-        }
-        char16_t* out = dst;
-        return decodeUtf8<typename K::Runs>(p, p + size, out, dst + capacity)
-                   ? static_cast<std::size_t>(out - dst)
-                   : 0;
-    });
+    return withKernel<DecodeUtf8>(kernel, reinterpret_cast<const unsigned char*>(src), size, dst,
+                                  capacity);
 }
 
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel,
                        bool& zeroFree) noexcept {
-    return withKernel(kernel, [&](auto k) -> std::size_t {
-        using K = decltype(k);
-        if constexpr (kHasEntries<K>) {
-            if (count != 0) {
-                return K::utf8Length(src, count, zeroFree);
-            }
-        }
-        using Runs = typename K::Runs;
-        zeroFree = count == 0 || (count < kZeroSearchUnits && Runs::zeroFree(src, count - 1));
-        return measureUtf16<Runs>(src, src + count);
-    });
+    return withKernel<MeasureUtf16>(kernel, src, count, zeroFree);
 }
 
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept {
@@ -152,19 +206,8 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
-    auto* const first = reinterpret_cast<unsigned char*>(dst);
-    return withKernel(kernel, [&](auto k) -> std::size_t {
-        using K = decltype(k);
-        if constexpr (kHasEntries<K>) {
-            if (count != 0) {
-                return K::utf16ToUtf8(src, count, first, capacity);
-            }
-        }
-        unsigned char* out = first;
-        return encodeUtf16<typename K::Runs>(src, src + count, out, first + capacity)
-                   ? static_cast<std::size_t>(out - first)
-                   : 0;
-    });
+    return withKernel<EncodeUtf16>(kernel, src, count, reinterpret_cast<unsigned char*>(dst),
+                                   capacity);
 }
 
 }  // namespace vdi::utf
