@@ -398,6 +398,13 @@ TEST_P(OwnConverter, EveryLengthToThreeHundredConvertsAsTheScalarKernel) {
     const std::u16string texts16[] = {
         std::u16string(400, u'\u0436'),
         std::u16string(400, u'\u4E2D'),
+        [] {
+            std::u16string pairs;
+            while (pairs.size() < 400) {
+                pairs += u"\U0001F600\U0001F680";
+            }
+            return pairs;
+        }(),
         vdi::test::mixedUtf16(400, 13, false),
         vdi::test::mixedUtf16(400, 14, true),
     };

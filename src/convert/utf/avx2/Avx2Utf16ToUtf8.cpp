@@ -405,6 +405,15 @@ VDI_AVX2_INLINE bool allPairs(__m256i first, __m256i second) noexcept {
     return _mm256_movemask_epi8(both) == -1;
 }
 
+// Whether every 32-bit lane set in `lanes` holds a surrogate pair, its high
+// half first.
+VDI_AVX2_INLINE bool pairsIn(__m256i units, __m256i lanes) noexcept {
+    const __m256i pairTag = _mm256_set1_epi32(static_cast<int>(0xFC00FC00u));
+    const __m256i pair = _mm256_set1_epi32(static_cast<int>(0xDC00D800u));
+    const __m256i isPair = _mm256_cmpeq_epi32(_mm256_and_si256(units, pairTag), pair);
+    return _mm256_testc_si256(isPair, lanes) != 0;
+}
+
 // Eight units, the k-th of 32 in two registers.
 VDI_AVX2_INLINE __m128i eightUnits(__m256i first, __m256i second, int k) noexcept {
     const __m256i units = k < 2 ? first : second;
@@ -654,7 +663,8 @@ static_assert(paths::kAvx2ShortUnits == 16, "a short text is one register of six
 
 // A text of up to sixteen units, as names and titles are, in one register:
 // loaded with zeros after it, encoded as sixteen units of a group are (or,
-// with surrogates, by encodeWithPairs16), and the zeros' bytes, one a unit
+// with surrogates, by encodeWithPairs16, and an even count of units that
+// are all pairs four bytes a pair), and the zeros' bytes, one a unit
 // after the text's, dropped. The load is masked to the text's whole pairs
 // of units, none read past it, and its last unit put in its lane apart
 // (where the count is even, over itself). Returns the bytes written.
@@ -679,6 +689,13 @@ VDI_AVX2_INLINE std::size_t convertShort(const char16_t* p, std::size_t& count, 
     if (allBelowU0800(units)) {
         bytes = encodeTwoByte16(units, out);
     } else if (VDI_UNLIKELY(hasSurrogates(units, units, units))) {
+        if (n % 2 == 0 && pairsIn(units, pairs)) {
+            // Pairs only, as emoji text has them: four bytes each. The lanes
+            // past the text are written and not counted.
+            encodePairs(_mm256_castsi256_si128(units), out);
+            encodePairs(_mm256_extracti128_si256(units, 1), out + 16);
+            return 2 * count;
+        }
         if (more && isHighSurrogate(p[count - 1])) {
             units = _mm256_andnot_si256(lastLane, units);
             --count;
