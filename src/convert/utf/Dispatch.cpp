@@ -107,14 +107,13 @@ struct MeasureUtf8 {
 
 template <typename K>
 struct CountUtf8 {
-    static std::optional<counting::Count> run(const unsigned char* p, std::size_t size) noexcept {
+    static std::optional<counting::Count> run([[maybe_unused]] const unsigned char* p,
+                                              [[maybe_unused]] std::size_t size) noexcept {
         if constexpr (kHasEntries<K>) {
             if (size != 0) {
                 return K::utf16Count(p, size);
             }
         }
-        static_cast<void>(p);
-        static_cast<void>(size);
         return std::nullopt;
     }
 };
