@@ -394,24 +394,24 @@ VDI_AVX2_INLINE bool withoutTwoByte(__m256i first, __m256i second) noexcept {
     return _mm256_testz_si256(twoByte, twoByte) != 0;
 }
 
+// All ones in each 32-bit lane that holds a surrogate pair, its high half
+// first.
+VDI_AVX2_INLINE __m256i pairLanes(__m256i units) noexcept {
+    const __m256i pairTag = _mm256_set1_epi32(static_cast<int>(0xFC00FC00u));
+    const __m256i pair = _mm256_set1_epi32(static_cast<int>(0xDC00D800u));
+    return _mm256_cmpeq_epi32(_mm256_and_si256(units, pairTag), pair);
+}
+
 // Whether the 32 units are sixteen surrogate pairs, the first unit a high
 // half.
 VDI_AVX2_INLINE bool allPairs(__m256i first, __m256i second) noexcept {
-    const __m256i pairTag = _mm256_set1_epi32(static_cast<int>(0xFC00FC00u));
-    const __m256i pair = _mm256_set1_epi32(static_cast<int>(0xDC00D800u));
-    const __m256i both =
-        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(first, pairTag), pair),
-                         _mm256_cmpeq_epi32(_mm256_and_si256(second, pairTag), pair));
-    return _mm256_movemask_epi8(both) == -1;
+    return _mm256_movemask_epi8(_mm256_and_si256(pairLanes(first), pairLanes(second))) == -1;
 }
 
 // Whether every 32-bit lane set in `lanes` holds a surrogate pair, its high
 // half first.
 VDI_AVX2_INLINE bool pairsIn(__m256i units, __m256i lanes) noexcept {
-    const __m256i pairTag = _mm256_set1_epi32(static_cast<int>(0xFC00FC00u));
-    const __m256i pair = _mm256_set1_epi32(static_cast<int>(0xDC00D800u));
-    const __m256i isPair = _mm256_cmpeq_epi32(_mm256_and_si256(units, pairTag), pair);
-    return _mm256_testc_si256(isPair, lanes) != 0;
+    return _mm256_testc_si256(pairLanes(units), lanes) != 0;
 }
 
 // Eight units, the k-th of 32 in two registers.
