@@ -4,9 +4,11 @@
 // terminator counted for a capacity, then converted into a zero-filled
 // result of that size (measured and converted again where it does not fit;
 // the count is never more than the result), or copied where the count
-// finds it all ASCII, or converted into room on the heap and its result
-// made from it where the count finds it ill-formed; UTF-16 measured, then
-// converted into a result of exactly that size.
+// finds it all ASCII, or, where the count finds it ill-formed, converted
+// into room on the heap and its result made from it, or, longer and of
+// about a unit a byte, converted into a result with space for a unit a
+// byte and cut to its units (measured first where it has fewer); UTF-16
+// measured, then converted into a result of exactly that size.
 #pragma once
 
 #include "utf/Paths.h"
@@ -34,16 +36,25 @@ inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Ke
     if (capacity.ascii) {
         return std::vector<char16_t>(bytes, bytes + size);
     }
-    if (capacity.illFormed) {
-        const std::unique_ptr<char16_t[]> room(new char16_t[size + vdi::utf::paths::kStoreRoom]);
-        const std::size_t n = vdi::utf::utf8ToUtf16(utf8.data(), size, room.get(),
-                                                    size + vdi::utf::paths::kStoreRoom, kernel);
+    namespace paths = vdi::utf::paths;
+    if (capacity.illFormed && paths::intoHeapRoom(utf8.size())) {
+        const std::unique_ptr<char16_t[]> room(new char16_t[size + paths::kStoreRoom]);
+        const std::size_t n =
+            vdi::utf::utf8ToUtf16(utf8.data(), size, room.get(), size + paths::kStoreRoom, kernel);
         return std::vector<char16_t>(room.get(), room.get() + n);
+    }
+    if (capacity.illFormed && vdi::utf::aboutAUnitAByte(utf8.data(), size, kernel)) {
+        std::vector<char16_t> out(size);
+        const std::size_t n = vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), size, kernel);
+        if (paths::spareWithin(n, size)) {
+            out.resize(n);
+            return out;
+        }
     }
     std::vector<char16_t> out(capacity.units);
     const std::size_t written =
         vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), capacity.units, kernel);
-    if (!capacity.exact && written == 0) {
+    if (capacity.illFormed || (!capacity.exact && written == 0)) {
         const std::size_t n = vdi::utf::utf16Length(utf8.data(), size, kernel);
         std::vector<char16_t>(n).swap(out);
         vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), n, kernel);

@@ -5,6 +5,7 @@
 
 #include "support/FailingAllocator.h"
 #include "support/Text.h"
+#include "utf/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -68,42 +69,44 @@ TEST(OutOfMemory, LongTextsTakeOneAllocationToo) {
 }
 
 // Long UTF-8 that the count finds ill-formed, which our own converter
-// converts into room on the heap and copies into its result: without the
-// room it is measured and converted into its result all the same; without
-// the result, bad_alloc reaches the caller, the room released.
+// converts into room on the heap and copies into its result, or, longer
+// than that room, converts into its result made with space for a unit a
+// byte: without the room or the space it is measured and converted into a
+// result at its exact size all the same; without that result too,
+// bad_alloc reaches the caller, nothing kept.
 TEST(OutOfMemory, LongIllFormedTextGoesOnWithoutItsRoom) {
     if (VDI_TEST_PLATFORM_CONVERTER) {
         GTEST_SKIP() << "the platform's converter measures every text: it takes no room";
     }
-    const std::string utf8 = std::string(5000, 'a') + "\x80" + std::string(100, 'b');
-    const WideBuffer expected = Convert::toVector(utf8);
-    ASSERT_EQ(expected.size(), utf8.size() + 1);
-    EXPECT_EQ(expected[5000], WideChar{0xFFFD});
-    // The first allocation, the room, fails: the conversion goes on without
-    // it, and gives the whole text at its exact size, leaking nothing.
-    WideBuffer result;
-    const long liveAtStart = vdi::test::liveAllocations();
-    {
-        vdi::test::FailingAllocations roomFails(0);
-        EXPECT_NO_THROW(result = Convert::toVector(utf8));
-        EXPECT_GE(roomFails.made(), 1) << "no allocation was made, so none failed";
-    }
-    EXPECT_EQ(result, expected);
-    EXPECT_EQ(result.capacity(), result.size());
-    EXPECT_EQ(vdi::test::liveAllocations(), liveAtStart + 1) << "only the result is left";
-    const long liveBefore = vdi::test::liveAllocations();
-    bool threw = false;
-    {
-        vdi::test::FailingAllocations resultFails(1);
-        try {
-            result = Convert::toVector(utf8);
-        } catch (const std::bad_alloc&) {
-            threw = true;
+    for (const std::size_t length : {std::size_t{5000}, vdi::utf::paths::kHeapRoomBytes + 5000}) {
+        const std::string utf8 = std::string(length, 'a') + "\x80" + std::string(100, 'b');
+        const WideBuffer expected = Convert::toVector(utf8);
+        ASSERT_EQ(expected.size(), utf8.size() + 1);
+        EXPECT_EQ(expected[length], WideChar{0xFFFD});
+        WideBuffer result;
+        const long liveAtStart = vdi::test::liveAllocations();
+        {
+            vdi::test::FailingAllocations roomFails(0);
+            EXPECT_NO_THROW(result = Convert::toVector(utf8)) << length;
+            EXPECT_EQ(roomFails.made(), 2) << length << ": the room, then the measured result";
         }
+        EXPECT_EQ(result, expected) << length;
+        EXPECT_EQ(result.capacity(), result.size()) << length;
+        EXPECT_EQ(vdi::test::liveAllocations(), liveAtStart + 1) << "only the result is left";
+        const long liveBefore = vdi::test::liveAllocations();
+        bool threw = false;
+        {
+            vdi::test::FailingAllocations bothFail(0, 2);
+            try {
+                result = Convert::toVector(utf8);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+        }
+        EXPECT_TRUE(threw) << length;
+        EXPECT_EQ(vdi::test::liveAllocations(), liveBefore) << length;
+        EXPECT_EQ(result, expected) << length << ": no partial result";
     }
-    EXPECT_TRUE(threw);
-    EXPECT_EQ(vdi::test::liveAllocations(), liveBefore);
-    EXPECT_EQ(result, expected) << "no partial result";
 }
 
 TEST(OutOfMemory, ToVector) {

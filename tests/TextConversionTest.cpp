@@ -84,8 +84,12 @@ TEST(ToVector, EndsWithExactlyOneTerminatorAndSizesExactly) {
 // the text for well-formed: text whose continuation bytes balance its
 // leads but which is ill-formed all the same takes more units than
 // counted, and is measured and converted again; text the count sees
-// ill-formed is converted into room of its own and copied. Each comes back
-// whole, in a result of its size.
+// ill-formed is converted into room of its own and copied, or, longer than
+// that room, into a result with space for a unit a byte where its first
+// bytes are about that, and measured first where they are not. Each comes
+// back whole, in a result of its size, or, converted into that space, with
+// at most a kSpareShare part of it left over, as where the first bytes
+// mislead.
 TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
     const auto repeated = [](const auto& piece, std::size_t times) {
         std::decay_t<decltype(piece)> text;
@@ -95,6 +99,7 @@ TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
         return text;
     };
     const std::string e(repeated(std::string("\xC3\xA9"), 4000));
+    const std::string zhong("\xE4\xB8\xAD");
     const std::u16string e16(4000, u'\u00E9');
     const struct {
         const char* what;
@@ -121,10 +126,24 @@ TEST(ToVector, LongIllFormedTextsConvertWhicheverWayTheirCountTakesThem) {
          std::u16string(5000, u'a') + u"\uFFFD"},
         {"a three-byte sequence cut at the end", e + "\xE2\x82", e16 + u"\uFFFD"},
         {"a four-byte lead alone at the end", e + "\xF0", e16 + u"\uFFFD"},
+        {"a unit a byte but for an accent each nine",
+         repeated(std::string("le mars \xC3\xA9"), 14000) + "\x80",
+         repeated(std::u16string(u"le mars \u00E9"), 14000) + u"\uFFFD"},
+        {"ASCII first, then three bytes a unit",
+         std::string(5000, 'a') + "\x80" + repeated(zhong, 45000),
+         std::u16string(5000, u'a') + u"\uFFFD" + std::u16string(45000, u'\u4E2D')},
+        {"three bytes a unit", repeated(zhong, 45000) + "\x80",
+         std::u16string(45000, u'\u4E2D') + u"\uFFFD"},
+        // Four pieces of ASCII, each where a quarter of the text starts,
+        // as aboutAUnitAByte samples it, and three bytes a unit between.
+        {"ASCII where it is sampled, three bytes a unit between",
+         repeated(std::string(2048, 'a') + repeated(zhong, 13000), 4) + "\x80",
+         repeated(std::u16string(2048, u'a') + std::u16string(13000, u'\u4E2D'), 4) + u"\uFFFD"},
     };
     for (const auto& c : cases) {
         const WideBuffer buffer = Convert::toVector(c.utf8);
-        EXPECT_EQ(buffer.capacity(), buffer.size()) << c.what;
+        EXPECT_LE(buffer.capacity() - buffer.size(), buffer.size() / vdi::utf::paths::kSpareShare)
+            << c.what;
         const std::u16string result = units(buffer);
         if (!VDI_TEST_PLATFORM_CONVERTER) {
             EXPECT_EQ(hex(result), hex(withTerminator(c.utf16))) << c.what;
@@ -270,9 +289,8 @@ TEST(ShortText, EveryLengthAndEveryOddUnitAnywhere) {
 // (utf/Paths.h): copied inline or as ASCII, converted in one pass on the
 // stack (short and small texts into a buffer of their own), in AVX2's registers, by
 // AVX-512's groups or a sequence at a time, counted, converted
-// into room on the heap, measured first. Each comes back whole, at its
-// exact size, with a character of another width, a fault or a zero unit
-// anywhere.
+// into room on the heap or space for the longest result, measured first. Each comes back whole, at
+// its exact size, with a character of another width, a fault or a zero unit anywhere.
 std::vector<std::size_t> lengthsAroundEachPathChange() {
     namespace paths = vdi::utf::paths;
     std::vector<std::size_t> lengths;
@@ -325,7 +343,8 @@ TEST(PathsByLength, EveryPathGivesTheWholeTextAtItsExactSize) {
 // The same lengths with a fault, UTF-8's lone continuation byte or
 // UTF-16's lone surrogate, and ill-formed UTF-8 around the longest that
 // goes into room on the heap: each fault one U+FFFD, the result at its
-// exact size.
+// exact size (text of a unit a byte fills the space it is converted into
+// past that room).
 TEST(PathsByLength, IllFormedTextOnEveryPathIsReplacedAtItsExactSize) {
     if (VDI_TEST_PLATFORM_CONVERTER) {
         GTEST_SKIP() << "the platform's converter writes its own replacements";

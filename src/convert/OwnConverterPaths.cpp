@@ -2,14 +2,17 @@
 // short ASCII copied inline, longer ASCII UTF-8 widened as it is copied,
 // texts short enough converted in one pass into a buffer on the stack,
 // longer UTF-8 counted for its capacity (where the count finds it
-// ill-formed, converted into room on the heap or measured first), longer
-// UTF-16 measured first. Every result is built at its exact size.
+// ill-formed, converted into room on the heap or into a result with space
+// for the longest conversion, or measured first), longer UTF-16 measured
+// first. Every result is built at its exact size, but for long ill-formed
+// UTF-8, whose space left over is at most a paths::kSpareShare part of it.
 #include "Compiler.h"
 #include "TextConversion.h"
 #include "utf/Paths.h"
 #include "utf/Utf.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -150,11 +153,14 @@ WideBuffer convertedInto(const char* text, std::size_t count, std::size_t capaci
 }
 
 // UTF-8 that the count finds ill-formed, `count` bytes with its
-// terminator: converted once, into room on the heap for the longest
-// result, and the result built from it at its exact size, where a
-// measurement would be a second pass over the text. Measured first where
-// the text is too long for the room (paths::intoHeapRoom) or the room is
-// not to be had.
+// terminator, converted once where a measurement would be a second pass
+// over the text at the speed of its faults. Text up to
+// paths::kHeapRoomBytes goes into room on the heap for the longest result,
+// and its result is built from it at its exact size. Longer text of about
+// a unit a byte goes into its result, made with space for a unit a byte,
+// and is cut to what was written. Other text, text whose samples mislead,
+// and text whose room or space is not to be had, is measured first, then
+// converted into its result.
 WideBuffer illFormedUtf16(const char* text, std::size_t count, utf::Kernel kernel) {
     if (paths::intoHeapRoom(count - 1)) {
         const std::unique_ptr<WideChar[]> room(new (std::nothrow)
@@ -165,6 +171,27 @@ WideBuffer illFormedUtf16(const char* text, std::size_t count, utf::Kernel kerne
             // The room holds the longest result: the conversion never refuses.
             VDI_ASSERT(written != 0);
             return WideBuffer(room.get(), room.get() + written);
+        }
+    } else if (utf::aboutAUnitAByte(text, count, kernel)) {
+        WideBuffer result;
+        try {
+            result.resize(count);
+        } catch (const std::exception&) {  // bad_alloc, or length_error past max_size()
+        }
+        if (!result.empty()) {
+            const std::size_t written =
+                utf::utf8ToUtf16(text, count, units(result.data()), count, kernel);
+            // A byte becomes at most a unit: the conversion never refuses.
+            VDI_ASSERT(written != 0);
+            if (paths::spareWithin(written, count)) {
+                result.resize(written);
+                return result;
+            }
+            // Its samples misled: the space is given back before the
+            // result is measured and made at its size, as a result made
+            // while the space was held and that space freed under it left
+            // glibc more free at the top of its heap than it keeps.
+            WideBuffer().swap(result);
         }
     }
     return convertedInto(text, count, utf::utf16Length(text, count, kernel), true, kernel);

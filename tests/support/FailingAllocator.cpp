@@ -9,12 +9,15 @@ namespace {
 std::atomic<long> live{0};
 std::atomic<long> allocationsMade{0};
 std::atomic<long> failingNumber{-1};
+std::atomic<long> failingCount{1};
 std::atomic<bool> counting{false};
 
 void* allocate(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) {
         const long number = allocationsMade.fetch_add(1, std::memory_order_relaxed);
-        if (number == failingNumber.load(std::memory_order_relaxed)) {
+        const long first = failingNumber.load(std::memory_order_relaxed);
+        if (first >= 0 && number >= first &&
+            number - first < failingCount.load(std::memory_order_relaxed)) {
             throw std::bad_alloc();
         }
     }
@@ -39,9 +42,10 @@ long liveAllocations() noexcept {
     return live.load();
 }
 
-FailingAllocations::FailingAllocations(long failAtNumber) noexcept {
+FailingAllocations::FailingAllocations(long failAtNumber, long more) noexcept {
     allocationsMade.store(0);
     failingNumber.store(failAtNumber);
+    failingCount.store(more);
     counting.store(true);
 }
 

@@ -12,10 +12,11 @@ namespace vdi::test {
 long liveAllocations() noexcept;
 
 // While it lives, counts the allocations made and fails the one numbered
-// `failAt` (counted from 0); a negative `failAt` fails none.
+// `failAt` (counted from 0) and the `more - 1` after it; a negative
+// `failAt` fails none.
 class FailingAllocations {
 public:
-    explicit FailingAllocations(long failAt) noexcept;
+    explicit FailingAllocations(long failAt, long more = 1) noexcept;
     ~FailingAllocations();
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -187,6 +187,16 @@ Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcep
     return illFormed;
 }
 
+bool aboutAUnitAByte(const char* src, std::size_t size, Kernel kernel) noexcept {
+    VDI_ASSERT(size >= paths::kSamples * paths::kSampleBytes);
+    const std::size_t apart = size / paths::kSamples;
+    std::size_t sampled = 0;
+    for (std::size_t i = 0; i < paths::kSamples; ++i) {
+        sampled += utf16Length(src + i * apart, paths::kSampleBytes, kernel);
+    }
+    return paths::spareWithin(sampled, paths::kSamples * paths::kSampleBytes);
+}
+
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept {
     return withKernel<DecodeUtf8>(kernel, reinterpret_cast<const unsigned char*>(src), size, dst,

@@ -46,13 +46,24 @@ inline constexpr std::size_t kStoreRoom = 256;
 // M_TRIM_THRESHOLD (128 KiB to begin with) is free there: a room and a
 // result of a longer text made it do so on every call, and the next call
 // touched the pages afresh, ten times the conversion's own cost. Windows'
-// heap maps allocations of more than about 508 KB afresh. Longer ill-formed
-// text is measured first.
+// heap maps allocations of more than about 508 KB afresh.
 #if defined(__GLIBC__)
 inline constexpr std::size_t kHeapRoomBytes = std::size_t{32} << 10;
 #else
 inline constexpr std::size_t kHeapRoomBytes = std::size_t{128} << 10;
 #endif
+// Longer ill-formed UTF-8 is converted in one pass into its result, made
+// with space for a unit a byte and cut to its units, where kSamples pieces
+// of kSampleBytes spread over it leave at most one part in kSpareShare of
+// that space over: a measuring pass over text with faults cost more than
+// the conversion's faults (448 KB of French with a fault a KiB, 12 us of
+// 55). Other text is measured first, as a copy into a result of its size
+// freed the larger block under it, which made glibc give pages back on
+// every call.
+inline constexpr std::size_t kSamples = 4;
+inline constexpr std::size_t kSampleBytes = 1024;
+inline constexpr std::size_t kSpareShare = 8;
+static_assert(kSamples * kSampleBytes < kHeapRoomBytes, "the samples lie within the text");
 
 // The AVX2 kernel's paths for short texts. UTF-8 of up to a chunk (64
 // bytes), as names and titles are, and one ASCII byte after it, as a
@@ -105,6 +116,11 @@ constexpr bool onStackUtf16(std::size_t length) noexcept {
 constexpr bool intoHeapRoom(std::size_t length) noexcept {
     return length + 1 <= kHeapRoomBytes;
 }
+// Whether space for `capacity` units holding `units` leaves at most a
+// kSpareShare part of them over.
+constexpr bool spareWithin(std::size_t units, std::size_t capacity) noexcept {
+    return capacity - units <= units / kSpareShare;
+}
 // Whether AVX2 takes `count` bytes or units (what the kernel is given) in
 // its short paths, and UTF-8 with faults a sequence at a time.
 constexpr bool avx2ShortUtf8(std::size_t count) noexcept {
@@ -131,6 +147,7 @@ enum class Path {
     kernelLoops,    // one pass on the stack, through the kernel's loops
     counted,        // UTF-8 counted for its capacity, then converted into its result
     heapRoom,       // UTF-8 the count finds ill-formed: one pass into room on the heap
+    intoLongest,    // longer such UTF-8: one pass into its result, with space for the longest
     measuredFirst,  // measured, then converted into its result
 };
 
@@ -167,7 +184,8 @@ constexpr Path utf8ToUtf16Path(std::size_t length, Holds holds, Kernel kernel) n
         case Holds::ascii:
             return Path::copiedAscii;
         case Holds::illFormed:
-            return intoHeapRoom(length) ? Path::heapRoom : Path::measuredFirst;
+            // Past the room, measured first where its sample shows few units a byte.
+            return intoHeapRoom(length) ? Path::heapRoom : Path::intoLongest;
         case Holds::wellFormed:
             break;
     }

@@ -90,6 +90,12 @@ struct Capacity {
     bool illFormed = false;  // the count found a fault: no units, not measured
 };
 Capacity utf16Capacity(const char* src, std::size_t size, Kernel kernel) noexcept;
+// Whether UTF-8 of `size` bytes, at least paths::kSamples times
+// paths::kSampleBytes, converts to about a unit a byte (paths::spareWithin)
+// as that many pieces of it spread over it show, each measured. A piece may
+// start or end within a sequence, which then counts a unit or three more
+// or less.
+bool aboutAUnitAByte(const char* src, std::size_t size, Kernel kernel) noexcept;
 std::size_t utf8ToUtf16(const char* src, std::size_t size, char16_t* dst, std::size_t capacity,
                         Kernel kernel) noexcept;
 std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) noexcept;
