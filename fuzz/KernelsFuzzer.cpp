@@ -87,10 +87,14 @@ std::string toUtf8(const std::u16string& input, Kernel kernel) {
     }
     out.pop_back();
     std::string roomy(3 * units.size() + 256, '#');
+    bool convertedNoZero = false;
     vdi::fuzz::require(vdi::utf::utf16ToUtf8(units.data(), units.size(), roomy.data(), roomy.size(),
-                                             kernel) == measured &&
+                                             kernel, convertedNoZero) == measured &&
                            roomy.compare(0, measured, out) == 0,
                        "UTF-16 to UTF-8 into a roomy buffer gives the same result");
+    vdi::fuzz::require(
+        !convertedNoZero || std::find(units.begin(), units.end(), u'\0') == units.end(),
+        "the conversion says it converted no zero unit only where it did not");
     return out;
 }
 

@@ -456,6 +456,46 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
     }
 }
 
+// The conversion never says that none of its units is zero where one is,
+// and says so wherever it promises to look: in the AVX-512 kernel, into a
+// roomy buffer (a group at a time for short texts) and into the exact
+// result (its converting loop). Zeros fall at every place, the last
+// included; the lengths straddle its groups and its steps of 64 units.
+TEST_P(OwnConverter, ConvertingTellsWhetherItConvertedAZeroUnit) {
+    const vdi::utf::Kernel kernel = GetParam();
+    const bool looks = kernel == vdi::utf::Kernel::avx512;
+    const std::u16string pieces[] = {u"a",      u"\u00E9",     u"\u0915\u0915a",
+                                     u"\u4E2D", u"\U0001F600", u"ab\xDC00"};
+    for (const std::u16string& piece : pieces) {
+        for (const std::size_t length :
+             {1u, 31u, 32u, 33u, 63u, 64u, 65u, 100u, 128u, 129u, 200u}) {
+            std::u16string text;
+            while (text.size() < length) {
+                text += piece;
+            }
+            text.resize(length);
+            for (std::size_t zero = 0; zero <= length; ++zero) {
+                std::u16string units = text;
+                if (zero < length) {
+                    units[zero] = u'\0';
+                }
+                const std::size_t measured =
+                    vdi::utf::utf8Length(units.data(), units.size(), kernel);
+                for (const std::size_t room : {measured, 3 * length + 256}) {
+                    std::string out(room, '#');
+                    bool zeroFree = !looks;  // the opposite of what it should say
+                    ASSERT_EQ(vdi::utf::utf16ToUtf8(units.data(), units.size(), out.data(), room,
+                                                    kernel, zeroFree),
+                              measured)
+                        << hex(units);
+                    ASSERT_EQ(zeroFree, looks && zero == length)
+                        << hex(units) << ", zero at " << zero << ", room " << room;
+                }
+            }
+        }
+    }
+}
+
 // Short texts, and long ones where the vector kernels' wide stores come
 // close to the end of the room.
 TEST_P(OwnConverter, RefusesAnOutputTooSmallAndNeverWritesPastIt) {

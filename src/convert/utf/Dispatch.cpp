@@ -151,12 +151,13 @@ struct MeasureUtf16 {
 template <typename K>
 struct EncodeUtf16 {
     static std::size_t run(const char16_t* src, std::size_t count, unsigned char* first,
-                           std::size_t capacity) noexcept {
+                           std::size_t capacity, bool& zeroFree) noexcept {
         if constexpr (kHasEntries<K>) {
             if (count != 0) {
-                return K::utf16ToUtf8(src, count, first, capacity);
+                return K::utf16ToUtf8(src, count, first, capacity, zeroFree);
             }
         }
+        zeroFree = count == 0;  // the loops do not look
         unsigned char* out = first;
         return encodeUtf16<typename K::Runs>(src, src + count, out, first + capacity)
                    ? static_cast<std::size_t>(out - first)
@@ -214,9 +215,15 @@ std::size_t utf8Length(const char16_t* src, std::size_t count, Kernel kernel) no
 }
 
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
-                        Kernel kernel) noexcept {
+                        Kernel kernel, bool& zeroFree) noexcept {
     return withKernel<EncodeUtf16>(kernel, src, count, reinterpret_cast<unsigned char*>(dst),
-                                   capacity);
+                                   capacity, zeroFree);
+}
+
+std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
+                        Kernel kernel) noexcept {
+    bool zeroFree = false;
+    return utf16ToUtf8(src, count, dst, capacity, kernel, zeroFree);
 }
 
 }  // namespace vdi::utf

@@ -816,8 +816,9 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 }
 
 VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
-                                         std::size_t capacity) noexcept {
+                                         std::size_t capacity, bool& zeroFree) noexcept {
     VDI_ASSERT(count != 0);
+    zeroFree = false;  // not looked for
     if (paths::avx2ShortUtf16(count)) {
         return capacity >= kShortOutput ? convertShort(p, count, dst, false)
                                         : convertBySequence(p, count, dst, capacity);

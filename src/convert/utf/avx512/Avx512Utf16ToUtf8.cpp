@@ -65,6 +65,24 @@ VDI_AVX512_INLINE void loadNext(Group& group, const char16_t* p) noexcept {
                                            static_cast<__mmask32>(lowBits(group.left - 1)), p + 1);
 }
 
+// The smallest of the units a conversion has seen, lane by lane: a lane of
+// zero says that one of them was zero. A step's units cost it one minimum,
+// a text's last, shorter group one masked.
+struct Least {
+    __m512i lanes;
+
+    VDI_AVX512_INLINE Least() noexcept : lanes(_mm512_set1_epi16(-1)) {}
+
+    VDI_AVX512_INLINE void see(__m512i units) noexcept { lanes = _mm512_min_epu16(lanes, units); }
+    VDI_AVX512_INLINE void see(const Group& group) noexcept {
+        lanes = _mm512_mask_min_epu16(lanes, static_cast<__mmask32>(lowBits(group.count)), lanes,
+                                      group.units);
+    }
+    VDI_AVX512_INLINE bool zeroFree() const noexcept {
+        return _mm512_cmpeq_epi16_mask(lanes, _mm512_setzero_si512()) == 0;
+    }
+};
+
 // Bit i: unit i is at least `bound`.
 VDI_AVX512_INLINE std::uint32_t atLeast(__m512i units, int bound) noexcept {
     return _mm512_cmpge_epu16_mask(units, _mm512_set1_epi16(static_cast<short>(bound)));
@@ -426,14 +444,16 @@ VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, 
 // Takes groups without surrogate pairs (a lone surrogate becomes U+FFFD
 // here) and returns at the first group with one, or near either end.
 VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* end,
-                                           unsigned char*& out,
-                                           const unsigned char* outEnd) noexcept {
+                                           unsigned char*& out, const unsigned char* outEnd,
+                                           Least& least) noexcept {
     while (end - p > 64 && outEnd - out >= 128) {
         prefetch(p, out);
         const Group group{_mm512_loadu_si512(p), _mm512_setzero_si512(), kGroup, kGroup + 1};
+        least.see(group.units);
         const std::uint32_t nonAscii = atLeast(group.units, 0x80);
         if (nonAscii == 0) {
             const __m512i next = _mm512_loadu_si512(p + 32);
+            least.see(next);  // converted next, here or by the step after
             if (atLeast(next, 0x80) == 0) {
                 narrow64(group.units, next, out);
                 p += 64;
@@ -472,6 +492,7 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             // more than it saved.
             const __m512i next = _mm512_loadu_si512(p + kGroup);
             if (anySurrogates(next) == 0 && outEnd - out >= 192) {
+                least.see(next);
                 out += encodeBmp64(group.units, nonAscii, fromU800, next, atLeast(next, 0x80),
                                    atLeast(next, 0x800), out);
                 p += 2 * kGroup;
@@ -543,9 +564,10 @@ VDI_AVX512_INLINE bool convertSurrogates(Group& group, const char16_t*& p, unsig
 // loop's checks of space or of the text ahead. `carriedLow` as for
 // convertSurrogates. Returns the bytes written.
 VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_t* end,
-                                                unsigned char* out,
-                                                std::uint32_t& carriedLow) noexcept {
+                                                unsigned char* out, std::uint32_t& carriedLow,
+                                                Least& least) noexcept {
     Group group = load(p, end);
+    least.see(group);
     const std::uint32_t nonAscii = atLeast(group.units, 0x80);
     if (nonAscii == 0) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(group.units));
@@ -598,13 +620,16 @@ static_assert(paths::kAvx512ByGroupUnits % kGroup == 0, "the path takes whole gr
 // stores after it, a group at a time. Not inlined: in the entry, its code
 // cost the converting loop its registers (2.5% at 512 bytes).
 VDI_AVX512 VDI_NOINLINE std::size_t convertGroupByGroup(const char16_t* p, std::size_t count,
-                                                        unsigned char* out) noexcept {
+                                                        unsigned char* out,
+                                                        bool& zeroFree) noexcept {
     const char16_t* const end = p + count;
     std::uint32_t carriedLow = 0;
     std::size_t bytes = 0;
+    Least least;
     for (; p < end; p += kGroup) {
-        bytes += convertShortGroup(p, end, out + bytes, carriedLow);
+        bytes += convertShortGroup(p, end, out + bytes, carriedLow, least);
     }
+    zeroFree = least.zeroFree();
     return bytes;
 }
 
@@ -651,12 +676,15 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
     return bytes;
 }
 
+// Every unit it converts goes through `least`: the text's end is reached
+// or the conversion refused.
 VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
-                                           std::size_t capacity) noexcept {
+                                           std::size_t capacity, bool& zeroFree) noexcept {
     VDI_ASSERT(count != 0);
     if (paths::avx512ByGroup(count) && capacity >= 3 * count + kGroupStores) {
-        return convertGroupByGroup(p, count, dst);
+        return convertGroupByGroup(p, count, dst, zeroFree);
     }
+    Least least;
     const char16_t* const end = p + count;
     unsigned char* out = dst;
     unsigned char* const outEnd = dst + capacity;
@@ -668,7 +696,7 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
     bool fast = true;
     while (p < end) {
         if (fast && carriedLow == 0) {
-            convertWithoutPairs(p, end, out, outEnd);
+            convertWithoutPairs(p, end, out, outEnd, least);
             if (p == end) {
                 break;
             }
@@ -680,11 +708,13 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
         // A group writes at most 128 bytes, its whole stores included.
         const bool wholeStores = space >= 128;
         Group group = load(p, end);
+        least.see(group);
         const std::uint32_t nonAscii = atLeast(group.units, 0x80);
         if (nonAscii == 0) {
             // ASCII: 64 units a step where the next 32 are ASCII too.
             if (end - p > 64 && space >= 64) {
                 const __m512i next = _mm512_loadu_si512(p + 32);
+                least.see(next);
                 if (atLeast(next, 0x80) == 0) {
                     narrow64(group.units, next, out);
                     p += 64;
@@ -733,6 +763,7 @@ VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
             return 0;
         }
     }
+    zeroFree = least.zeroFree();
     return static_cast<std::size_t>(out - dst);
 }
 

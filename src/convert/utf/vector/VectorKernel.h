@@ -35,7 +35,8 @@ struct VectorKernel {
 // file for each direction; called only with at least one byte or unit:
 // Dispatch.cpp gives the empty text to the sequence-at-a-time loops. utf16Count is the counting
 // pass of vector/Utf8Counting.h, which stops early where it sees the text ill-formed. utf8Length
-// also says whether no unit before the last is zero.
+// also says whether no unit before the last is zero; utf16ToUtf8, whether no unit it converted
+// is zero, false where it does not look.
 #define VDI_UTF_VECTOR_KERNEL_ENTRIES                                                          \
     static std::size_t utf16Length(const unsigned char* src, std::size_t size) noexcept;       \
     static counting::Count utf16Count(const unsigned char* src, std::size_t size) noexcept;    \
@@ -44,4 +45,4 @@ struct VectorKernel {
     static std::size_t utf8Length(const char16_t* src, std::size_t count,                      \
                                   bool& zeroFree) noexcept;                                    \
     static std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, unsigned char* dst, \
-                                   std::size_t capacity) noexcept;
+                                   std::size_t capacity, bool& zeroFree) noexcept;
