@@ -438,7 +438,7 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
             }
             text.resize(length);  // may cut a pair: a lone surrogate is text too
             const bool looks =
-                vdi::utf::kernelInfo(kernel).vector || length < vdi::utf::paths::kInlineAscii;
+                vdi::utf::kernelInfo(kernel).vector || vdi::utf::paths::copiedInline(length);
             for (std::size_t zero = 0; zero <= length; ++zero) {
                 std::u16string units = text;
                 if (zero < length) {
@@ -577,7 +577,7 @@ TEST(EntriesWithoutAKernel, ConvertAsTheScalarKernel) {
         // Never free where a zero is inside; a short text is always looked
         // through.
         EXPECT_FALSE(zeroFree && !noZeroBeforeLast) << hex(utf16);
-        if (utf16.size() < vdi::utf::paths::kInlineAscii) {
+        if (vdi::utf::paths::copiedInline(utf16.size())) {
             EXPECT_EQ(zeroFree, noZeroBeforeLast) << hex(utf16);
         }
         std::string out8(bytes + 1, '#');

@@ -41,11 +41,6 @@ VDI_ALWAYS_INLINE auto withKernel(Kernel kernel, Args&&... args) noexcept {
     return Entry<scalar::Kernel>::run(std::forward<Args>(args)...);
 }
 
-// The kernels without entries say whether a text has a zero unit before
-// its last where the text is shorter than this, as short as the ASCII
-// texts copied inline, whose search costs next to nothing.
-constexpr std::size_t kZeroSearchUnits = paths::kInlineAscii;
-
 bool runs(const KernelInfo& info) noexcept {
     return info.built && cpu::runs(info.needs);
 }
@@ -143,7 +138,9 @@ struct MeasureUtf16 {
             }
         }
         using Runs = typename K::Runs;
-        zeroFree = count == 0 || (count < kZeroSearchUnits && Runs::zeroFree(src, count - 1));
+        // Where the text is as short as the ASCII texts copied inline, the
+        // search costs next to nothing.
+        zeroFree = count == 0 || (paths::copiedInline(count) && Runs::zeroFree(src, count - 1));
         return measureUtf16<Runs>(src, src + count);
     }
 };
