@@ -43,6 +43,18 @@
 #define VDI_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
 #endif
 
+// A kernel's converting entry, which holds its loops inlined, at the start
+// of a page: where it lies within a page sets how its branches and its
+// decoded instructions share the CPU's tables, and a few lines of code
+// added elsewhere in the library moved it and cost a text of 128 emoji
+// 1.3 times its time, in the same instructions. At a page it moves only
+// with its own code. Up to a page less one line of padding each.
+#if VDI_COMPILER_MSVC
+#define VDI_AT_PAGE
+#else
+#define VDI_AT_PAGE __attribute__((aligned(4096)))
+#endif
+
 // A function whose loops each start at a 64-byte line: a loop of a few
 // instructions that crosses one is fetched in two steps a turn. GCC alone
 // sets it for one function; elsewhere the function's place is all there is.

@@ -815,8 +815,9 @@ VDI_AVX2 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
     return bytes - 3 * rest + measureUtf16<Kernel::Runs>(p, end);
 }
 
-VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
-                                         std::size_t capacity, bool& zeroFree) noexcept {
+VDI_AT_PAGE VDI_AVX2 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
+                                                     unsigned char* dst, std::size_t capacity,
+                                                     bool& zeroFree) noexcept {
     VDI_ASSERT(count != 0);
     zeroFree = false;  // not looked for
     if (paths::avx2ShortUtf16(count)) {

@@ -636,8 +636,8 @@ VDI_AVX2 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_t 
 // Short texts in registers where they can go (convertShortAndLast); those with
 // faults below paths::kAvx2BySequenceBytes a sequence at a time, the rest
 // as longer texts go: the chunks, and what they leave over a padded copy.
-VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
-                                         std::size_t capacity) noexcept {
+VDI_AT_PAGE VDI_AVX2 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size,
+                                                     char16_t* dst, std::size_t capacity) noexcept {
     VDI_ASSERT(size != 0);
     const unsigned char* const end = p + size;
     char16_t* out = dst;

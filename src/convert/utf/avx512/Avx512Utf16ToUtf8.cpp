@@ -678,8 +678,9 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 
 // Every unit it converts goes through `least`: the text's end is reached
 // or the conversion refused.
-VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count, unsigned char* dst,
-                                           std::size_t capacity, bool& zeroFree) noexcept {
+VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
+                                                       unsigned char* dst, std::size_t capacity,
+                                                       bool& zeroFree) noexcept {
     VDI_ASSERT(count != 0);
     if (paths::avx512ByGroup(count) && capacity >= 3 * count + kGroupStores) {
         return convertGroupByGroup(p, count, dst, zeroFree);

@@ -595,8 +595,9 @@ VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_
 
 // The chunks, the last ones loaded with masks, and what they leave (faults,
 // or output space running short) over a padded copy.
-VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size, char16_t* dst,
-                                           std::size_t capacity) noexcept {
+VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size,
+                                                       char16_t* dst,
+                                                       std::size_t capacity) noexcept {
     VDI_ASSERT(size != 0);
     const unsigned char* const end = p + size;
     char16_t* out = dst;
