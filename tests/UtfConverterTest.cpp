@@ -459,8 +459,9 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
 // The conversion never says that none of its units is zero where one is,
 // and says so wherever it promises to look: in the AVX-512 kernel, into a
 // roomy buffer (a group at a time for short texts) and into the exact
-// result (its converting loop). Zeros fall at every place, the last
-// included; the lengths straddle its groups and its steps of 64 units.
+// result (its converting loop), not where it refuses. Zeros fall at every
+// place, the last included; the lengths straddle its groups and its steps
+// of 64 units.
 TEST_P(OwnConverter, ConvertingTellsWhetherItConvertedAZeroUnit) {
     const vdi::utf::Kernel kernel = GetParam();
     const bool looks = kernel == vdi::utf::Kernel::avx512;
@@ -491,6 +492,14 @@ TEST_P(OwnConverter, ConvertingTellsWhetherItConvertedAZeroUnit) {
                     ASSERT_EQ(zeroFree, looks && zero == length)
                         << hex(units) << ", zero at " << zero << ", room " << room;
                 }
+                // A refused conversion says nothing of its units.
+                std::string tight(measured - 1, '#');
+                bool zeroFree = true;
+                ASSERT_EQ(vdi::utf::utf16ToUtf8(units.data(), units.size(), tight.data(),
+                                                tight.size(), kernel, zeroFree),
+                          0u)
+                    << hex(units);
+                ASSERT_FALSE(zeroFree) << hex(units);
             }
         }
     }

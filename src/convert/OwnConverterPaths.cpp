@@ -90,10 +90,10 @@ std::size_t zeroAt(const char* out, std::size_t n) noexcept {
 // the only one that becomes a zero byte, and a search of the result's
 // bytes costs less than one of the units; where the text is known to have
 // no zero unit, or the conversion found none, nothing is searched (at 128
-// to 1024 bytes the search took a seventh of the call). Not inlined, so that the short path
-// keeps a frame without the buffer. Small texts take a buffer of their own
-// size (paths::kSmallText), under a page of stack where the longest take
-// kilobytes.
+// to 1024 bytes the search took a seventh of the call). Not inlined, so
+// that the short path keeps a frame without the buffer. Small texts take a
+// buffer of their own size (paths::kSmallText), under a page of stack
+// where the longest take kilobytes.
 template <std::size_t longest>
 VDI_NOINLINE std::string utf8OnStack(const WideChar* text, std::size_t length, bool zeroFree) {
     VDI_ASSERT(length <= longest && paths::onStackUtf16(length));

@@ -20,8 +20,8 @@ namespace vdi::utf::paths {
 // Texts of at most this many bytes or units are short: the daily
 // identifiers and names. An all-ASCII one is measured or copied inline, in
 // the caller, before any kernel is chosen (kInlineAscii), as its copy costs
-// less than choosing a kernel (64-byte ASCII 1.2 to 1.5 times as fast as
-// a group at a time on AVX-512).
+// less than choosing a kernel (a 64-unit ASCII text 1.75 times as fast to
+// UTF-8 as AVX-512's groups take it, 1.1 times to UTF-16).
 inline constexpr std::size_t kShortText = 64;
 inline constexpr std::size_t kInlineAscii = kShortText;
 // Texts shorter than this, short or not, go in one pass into a buffer on
@@ -58,9 +58,9 @@ inline constexpr std::size_t kHeapRoomBytes = std::size_t{128} << 10;
 // of kSampleBytes spread over it leave at most one part in kSpareShare of
 // that space over: a measuring pass over text with faults cost more than
 // the conversion's faults (448 KB of French with a fault a KiB, 12 us of
-// 55). Other text is measured first, as a copy into a result of its size
-// freed the larger block under it, which made glibc give pages back on
-// every call.
+// 55). Other text is measured first: a result of its size made while the
+// larger space was held, the space then freed under it, made glibc give
+// pages back on every call (186 KB of CJK, 1 ms a call against 18 us).
 inline constexpr std::size_t kSamples = 4;
 inline constexpr std::size_t kSampleBytes = 1024;
 inline constexpr std::size_t kSpareShare = 8;
@@ -185,7 +185,8 @@ constexpr Path utf8ToUtf16Path(std::size_t length, Holds holds, Kernel kernel) n
         case Holds::ascii:
             return Path::copiedAscii;
         case Holds::illFormed:
-            // Past the room, measured first where its sample shows few units a byte.
+            // Past the room, measured first where its samples show fewer
+            // units a byte.
             return intoHeapRoom(length) ? Path::heapRoom : Path::intoLongest;
         case Holds::wellFormed:
             break;

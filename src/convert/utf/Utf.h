@@ -111,8 +111,8 @@ std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::
 // The same, and whether the conversion found that none of the units it
 // converted is zero, which spares a caller that cuts its result at the
 // first zero the search for it. Only the AVX-512 kernel looks, where it
-// costs an instruction a group; the others say false, and the result is
-// searched as before.
+// costs an instruction a group; the others, and a refused conversion, say
+// false, and the result is searched as before.
 std::size_t utf16ToUtf8(const char16_t* src, std::size_t count, char* dst, std::size_t capacity,
                         Kernel kernel, bool& zeroFree) noexcept;
 

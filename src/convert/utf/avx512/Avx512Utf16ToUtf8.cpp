@@ -3,8 +3,9 @@
 // text and no unit goes a step at a time. Each group is classified by
 // masks: ASCII, below U+0800, and surrogates, where a high surrogate pairs
 // with the unit after it (loaded one unit on, so that a pair that straddles
-// two groups is seen from both). The measuring pass adds the masks' bits,
-// and keeps the smallest unit of its steps, which says whether one is zero.
+// two groups is seen from both). The measuring pass adds the masks' bits;
+// it and the converting pass keep the smallest unit of their steps, which
+// says whether one is zero.
 //
 // The converting pass takes the narrowest path a group allows:
 //   ASCII: narrowed, 64 units a step where there are that many;
@@ -66,8 +67,8 @@ VDI_AVX512_INLINE void loadNext(Group& group, const char16_t* p) noexcept {
 }
 
 // The smallest of the units a conversion has seen, lane by lane: a lane of
-// zero says that one of them was zero. A step's units cost it one minimum,
-// a text's last, shorter group one masked.
+// zero says that one of them was zero. A register of units costs it one
+// minimum, a group loaded with masks one masked to its units.
 struct Least {
     __m512i lanes;
 
@@ -676,12 +677,13 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
     return bytes;
 }
 
-// Every unit it converts goes through `least`: the text's end is reached
-// or the conversion refused.
+// Every unit it converts goes through `least`, which says at the text's
+// end whether one was zero; a refused conversion says false.
 VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
                                                        unsigned char* dst, std::size_t capacity,
                                                        bool& zeroFree) noexcept {
     VDI_ASSERT(count != 0);
+    zeroFree = false;
     if (paths::avx512ByGroup(count) && capacity >= 3 * count + kGroupStores) {
         return convertGroupByGroup(p, count, dst, zeroFree);
     }
