@@ -460,16 +460,15 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
 // and says so wherever it promises to look: in the AVX-512 kernel, into a
 // roomy buffer (a group at a time for short texts) and into the exact
 // result (its converting loop), not where it refuses. Zeros fall at every
-// place, the last included; the lengths straddle its groups and its steps
-// of 64 units.
+// place, the last included, of texts of every length to 300 units, across
+// its groups and its steps of 64 units.
 TEST_P(OwnConverter, ConvertingTellsWhetherItConvertedAZeroUnit) {
     const vdi::utf::Kernel kernel = GetParam();
     const bool looks = kernel == vdi::utf::Kernel::avx512;
     const std::u16string pieces[] = {u"a",      u"\u00E9",     u"\u0915\u0915a",
                                      u"\u4E2D", u"\U0001F600", u"ab\xDC00"};
     for (const std::u16string& piece : pieces) {
-        for (const std::size_t length :
-             {1u, 31u, 32u, 33u, 63u, 64u, 65u, 100u, 128u, 129u, 200u}) {
+        for (std::size_t length = 1; length <= 300; ++length) {
             std::u16string text;
             while (text.size() < length) {
                 text += piece;
