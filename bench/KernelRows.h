@@ -36,28 +36,36 @@ inline std::vector<char16_t> kernelToUtf16(const std::string& utf8, vdi::utf::Ke
     if (capacity.ascii) {
         return std::vector<char16_t>(bytes, bytes + size);
     }
+    const auto measuredFirst = [&] {
+        const std::size_t n = vdi::utf::utf16Length(utf8.data(), size, kernel);
+        std::vector<char16_t> out(n);
+        vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), n, kernel);
+        return out;
+    };
     namespace paths = vdi::utf::paths;
-    if (capacity.illFormed && paths::intoHeapRoom(utf8.size())) {
-        const std::unique_ptr<char16_t[]> room(new char16_t[size + paths::kStoreRoom]);
-        const std::size_t n =
-            vdi::utf::utf8ToUtf16(utf8.data(), size, room.get(), size + paths::kStoreRoom, kernel);
-        return std::vector<char16_t>(room.get(), room.get() + n);
-    }
-    if (capacity.illFormed && vdi::utf::aboutAUnitAByte(utf8.data(), size, kernel)) {
-        std::vector<char16_t> out(size);
-        const std::size_t n = vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), size, kernel);
-        if (paths::spareWithin(n, size)) {
-            out.resize(n);
-            return out;
+    if (capacity.illFormed) {
+        if (paths::intoHeapRoom(utf8.size())) {
+            const std::unique_ptr<char16_t[]> room(new char16_t[size + paths::kStoreRoom]);
+            const std::size_t n = vdi::utf::utf8ToUtf16(utf8.data(), size, room.get(),
+                                                        size + paths::kStoreRoom, kernel);
+            return std::vector<char16_t>(room.get(), room.get() + n);
         }
+        if (vdi::utf::aboutAUnitAByte(utf8.data(), size, kernel)) {
+            std::vector<char16_t> out(size);
+            const std::size_t n =
+                vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), size, kernel);
+            if (paths::spareWithin(n, size)) {
+                out.resize(n);
+                return out;
+            }
+        }
+        return measuredFirst();
     }
     std::vector<char16_t> out(capacity.units);
     const std::size_t written =
         vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), capacity.units, kernel);
-    if (capacity.illFormed || (!capacity.exact && written == 0)) {
-        const std::size_t n = vdi::utf::utf16Length(utf8.data(), size, kernel);
-        std::vector<char16_t>(n).swap(out);
-        vdi::utf::utf8ToUtf16(utf8.data(), size, out.data(), n, kernel);
+    if (!capacity.exact && written == 0) {
+        return measuredFirst();
     }
     return out;
 }
