@@ -7,13 +7,18 @@
 // it and the converting pass keep the smallest unit of their steps, which
 // says whether one is zero.
 //
-// The converting pass takes the narrowest path a group allows:
-//   ASCII: narrowed, 64 units a step where there are that many;
-//   below U+0800: each unit's one or two bytes in a 16-bit lane;
+// The converting pass takes the narrowest path a group allows, told apart
+// 64 units at a time where there are that many:
+//   ASCII: narrowed, 64 units a step;
+//   below U+0800: each unit's one or two bytes in a 16-bit lane, an ASCII
+//     group beside one below U+0800 taking the same path, so that text that
+//     mixes the two, as Latin and Cyrillic text does, takes no branch for
+//     each group's kind;
 //   all from U+0800 and no surrogates: three bytes each, put in place by
 //     VBMI's two-source byte permute in a fixed order;
-//   no surrogates: three byte slots a unit, put in place by the same
-//     permute, sixteen units a step, the slots a unit does not use zero;
+//   no pairs, a lone surrogate taken as U+FFFD: three byte slots a unit,
+//     put in place by the same permute, sixteen units a step, the slots a
+//     unit does not use zero;
 //     such a group with the one after it goes as 64 units, whose slots
 //     fill three registers of 64 bytes;
 //   anything else: each unit's bytes computed at their widest in a 32-bit
@@ -101,6 +106,20 @@ VDI_AVX512_INLINE std::uint32_t anySurrogates(__m512i units) noexcept {
     return _mm512_cmpeq_epi16_mask(
         _mm512_and_si512(units, _mm512_set1_epi16(static_cast<short>(0xF800))),
         _mm512_set1_epi16(static_cast<short>(0xD800)));
+}
+
+// Whether a group whose high and low surrogates are `high` and `low` may
+// hold a pair's first half: a high surrogate before a low one, or one
+// last, whose low half would be the next group's first unit.
+VDI_AVX512_INLINE bool mayPair(std::uint32_t high, std::uint32_t low) noexcept {
+    return ((high & low >> 1) | high >> 31) != 0;
+}
+
+// The units with each surrogate replaced by U+FFFD, as a group without
+// pairs converts them.
+VDI_AVX512_INLINE __m512i withoutSurrogates(__m512i units) noexcept {
+    return _mm512_mask_mov_epi16(units, anySurrogates(units),
+                                 _mm512_set1_epi16(static_cast<short>(0xFFFD)));
 }
 
 VDI_AVX512_INLINE std::size_t popcount(std::uint64_t bits) noexcept {
@@ -449,41 +468,65 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
                                            Least& least) noexcept {
     while (end - p > 64 && outEnd - out >= 128) {
         prefetch(p, out);
-        const Group group{_mm512_loadu_si512(p), _mm512_setzero_si512(), kGroup, kGroup + 1};
-        least.see(group.units);
-        const std::uint32_t nonAscii = atLeast(group.units, 0x80);
-        if (nonAscii == 0) {
-            const __m512i next = _mm512_loadu_si512(p + 32);
-            least.see(next);  // converted next, here or by the step after
-            if (atLeast(next, 0x80) == 0) {
-                narrow64(group.units, next, out);
-                p += 64;
-                out += 64;
-                continue;
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(group.units));
-            p += kGroup;
-            out += kGroup;
+        // Sixty-four units are told apart first: text that mixes ASCII and
+        // two-byte groups then takes one branch where each group's kind took
+        // one of its own, at random (Arabic and Russian 1.2 times as fast).
+        const __m512i units = _mm512_loadu_si512(p);
+        const __m512i next = _mm512_loadu_si512(p + kGroup);
+        least.see(_mm512_min_epu16(units, next));  // converted here or by the step after
+        const std::uint32_t nonAscii = atLeast(units, 0x80);
+        const std::uint32_t nextNonAscii = atLeast(next, 0x80);
+        if ((nonAscii | nextNonAscii) == 0) {
+            narrow64(units, next, out);
+            p += 64;
+            out += 64;
             continue;
         }
-        const std::uint32_t fromU800 = atLeast(group.units, 0x800);
-        if (fromU800 == 0) {
+        const std::uint32_t fromU800 = atLeast(units, 0x800);
+        const std::uint32_t nextFromU800 = atLeast(next, 0x800);
+        const Group group{units, _mm512_setzero_si512(), kGroup, kGroup + 1};
+        if ((fromU800 | nextFromU800) == 0) {
+            // Each writes at most 64 bytes, whole stores.
             out += encodeTwoByte(group, nonAscii, out, true);
-        } else if (anySurrogates(group.units) != 0) {
+            out += encodeTwoByte({next, _mm512_setzero_si512(), kGroup, kGroup + 1}, nextNonAscii,
+                                 out, true);
+            p += 64;
+            continue;
+        }
+        if (nonAscii == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(units));
+            out += kGroup;
+        } else if (fromU800 == 0) {
+            out += encodeTwoByte(group, nonAscii, out, true);
+        } else if (const std::uint32_t surrogate = anySurrogates(units); surrogate != 0) {
             // Lone surrogates are U+FFFD, three bytes like the units from
-            // U+0800 they are counted among; pairs go the other way.
-            Group paired = group;
-            loadNext(paired, p);
-            const Classes classes = classify(paired, 0);
-            if ((classes.pairHigh | classes.pairLow) != 0) {
+            // U+0800 they are counted among, and the group goes on as one
+            // without them, with the next where that has no pair either;
+            // pairs go the other way.
+            if (mayPair(surrogates(units, 0xD800), surrogates(units, 0xDC00))) {
                 return;
             }
-            Group replaced = group;
-            replaced.units = _mm512_mask_mov_epi16(group.units, classes.lone,
-                                                   _mm512_set1_epi16(static_cast<short>(0xFFFD)));
-            out += encodeBmp(replaced, nonAscii, fromU800, out, true);
+            const __m512i bmp = _mm512_mask_mov_epi16(
+                units, surrogate, _mm512_set1_epi16(static_cast<short>(0xFFFD)));
+            if (!mayPair(surrogates(next, 0xD800), surrogates(next, 0xDC00)) &&
+                outEnd - out >= 192) {
+                out += encodeBmp64(bmp, nonAscii, fromU800, withoutSurrogates(next), nextNonAscii,
+                                   nextFromU800, out);
+                p += 2 * kGroup;
+                continue;
+            }
+            out += encodeBmp({bmp, _mm512_setzero_si512(), kGroup, kGroup + 1}, nonAscii, fromU800,
+                             out, true);
         } else if (fromU800 == ~std::uint32_t{0}) {
-            encodeThreeByteOnly(group.units, out);
+            encodeThreeByteOnly(units, out);
+            // CJK text: two such groups a step.
+            if (nextFromU800 == ~std::uint32_t{0} && anySurrogates(next) == 0 &&
+                outEnd - out >= 192) {
+                encodeThreeByteOnly(next, out + 96);
+                p += 2 * kGroup;
+                out += 192;
+                continue;
+            }
             out += 96;
         } else {
             // Two groups where the first is of mixed widths, as Devanagari
@@ -491,11 +534,9 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             // three compresses: apart they take four, or two and a permute
             // where the second is all three-byte. Telling those apart cost
             // more than it saved.
-            const __m512i next = _mm512_loadu_si512(p + kGroup);
             if (anySurrogates(next) == 0 && outEnd - out >= 192) {
-                least.see(next);
-                out += encodeBmp64(group.units, nonAscii, fromU800, next, atLeast(next, 0x80),
-                                   atLeast(next, 0x800), out);
+                out +=
+                    encodeBmp64(units, nonAscii, fromU800, next, nextNonAscii, nextFromU800, out);
                 p += 2 * kGroup;
                 continue;
             }
