@@ -440,6 +440,24 @@ VDI_AVX512_INLINE std::size_t encode16(const Group& group, const Classes& all, u
     return bytes;
 }
 
+// The masks of two groups as one, the first group's in the low bits.
+VDI_AVX512_INLINE std::uint64_t bothGroups(std::uint32_t first, std::uint32_t second) noexcept {
+    return first | std::uint64_t{second} << kGroup;
+}
+
+// The bytes that the pairs starting among the 32 units at `at` take fewer
+// than their units would count: two a pair.
+VDI_AVX512_INLINE std::size_t pairSavings(__m512i units, const char16_t* at,
+                                          const char16_t* end) noexcept {
+    const std::uint32_t high = surrogates(units, 0xD800);
+    if (high == 0) {
+        return 0;
+    }
+    Group group{units, _mm512_setzero_si512(), kGroup, static_cast<std::size_t>(end - at)};
+    loadNext(group, at);
+    return 2 * popcount(high & surrogates(group.next, 0xDC00));
+}
+
 // The bytes beyond one a unit that the 32 units at `at`, some of them not
 // ASCII, take: one from U+0080, another from U+0800, two fewer for each
 // pair. The checks stop at the group's widest unit.
@@ -449,13 +467,7 @@ VDI_AVX512_INLINE std::size_t extraBytes(__m512i units, std::uint32_t nonAscii, 
     if (fromU800 == 0) {
         return popcount(nonAscii);
     }
-    std::size_t extra = popcount(nonAscii) + popcount(fromU800);
-    if (const std::uint32_t high = surrogates(units, 0xD800); high != 0) {
-        Group group{units, _mm512_setzero_si512(), kGroup, static_cast<std::size_t>(end - at)};
-        loadNext(group, at);
-        extra -= 2 * popcount(high & surrogates(group.next, 0xDC00));
-    }
-    return extra;
+    return popcount(nonAscii) + popcount(fromU800) - pairSavings(units, at, end);
 }
 
 // The converting pass's fast path: whole groups with a unit after them,
@@ -693,16 +705,19 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
         const __m512i low = _mm512_loadu_si512(p);
         const __m512i high = _mm512_loadu_si512(p + 32);
         least = _mm512_min_epu16(least, _mm512_min_epu16(low, high));
-        const std::uint32_t lowNonAscii = atLeast(low, 0x80);
-        const std::uint32_t highNonAscii = atLeast(high, 0x80);
-        if ((lowNonAscii | highNonAscii) == 0) {
+        // The step's masks as one: text that mixes ASCII and two-byte
+        // groups takes no branch on each group's kind.
+        const std::uint64_t nonAscii = bothGroups(atLeast(low, 0x80), atLeast(high, 0x80));
+        if (nonAscii == 0) {
             continue;
         }
-        if (lowNonAscii != 0) {
-            bytes += extraBytes(low, lowNonAscii, p, end);
-        }
-        if (highNonAscii != 0) {
-            bytes += extraBytes(high, highNonAscii, p + 32, end);
+        bytes += popcount(nonAscii);
+        const std::uint64_t fromU800 = bothGroups(atLeast(low, 0x800), atLeast(high, 0x800));
+        if (fromU800 != 0) {
+            bytes += popcount(fromU800);
+            if ((surrogates(low, 0xD800) | surrogates(high, 0xD800)) != 0) {
+                bytes -= pairSavings(low, p, end) + pairSavings(high, p + kGroup, end);
+            }
         }
     }
     zeroFree = _mm512_cmpeq_epi16_mask(least, _mm512_setzero_si512()) == 0 &&
