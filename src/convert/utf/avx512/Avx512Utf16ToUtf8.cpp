@@ -109,10 +109,11 @@ VDI_AVX512_INLINE std::uint32_t anySurrogates(__m512i units) noexcept {
 }
 
 // Whether a group whose high and low surrogates are `high` and `low` may
-// hold a pair's first half: a high surrogate before a low one, or one
-// last, whose low half would be the next group's first unit.
-VDI_AVX512_INLINE bool mayPair(std::uint32_t high, std::uint32_t low) noexcept {
-    return ((high & low >> 1) | high >> 31) != 0;
+// hold a pair's first half: a high surrogate before a low one, or one last
+// where `lowAfter` (bit 0) says the unit after the group may be low.
+VDI_AVX512_INLINE bool mayPair(std::uint32_t high, std::uint32_t low,
+                               std::uint32_t lowAfter) noexcept {
+    return ((high & low >> 1) | (high >> 31 & lowAfter)) != 0;
 }
 
 // The units with each surrogate replaced by U+FFFD, as a group without
@@ -515,13 +516,14 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             // U+0800 they are counted among, and the group goes on as one
             // without them, with the next where that has no pair either;
             // pairs go the other way.
-            if (mayPair(surrogates(units, 0xD800), surrogates(units, 0xDC00))) {
+            const std::uint32_t nextLow = surrogates(next, 0xDC00);
+            if (mayPair(surrogates(units, 0xD800), surrogates(units, 0xDC00), nextLow)) {
                 return;
             }
             const __m512i bmp = _mm512_mask_mov_epi16(
                 units, surrogate, _mm512_set1_epi16(static_cast<short>(0xFFFD)));
-            if (!mayPair(surrogates(next, 0xD800), surrogates(next, 0xDC00)) &&
-                outEnd - out >= 192) {
+            // The unit after the next group is not loaded: it may be low.
+            if (!mayPair(surrogates(next, 0xD800), nextLow, 1) && outEnd - out >= 192) {
                 out += encodeBmp64(bmp, nonAscii, fromU800, withoutSurrogates(next), nextNonAscii,
                                    nextFromU800, out);
                 p += 2 * kGroup;
