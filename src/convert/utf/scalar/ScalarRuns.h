@@ -123,6 +123,24 @@ struct ScalarRuns {
         }
     }
 
+    // Widens the leading ASCII bytes of the n at p, as many as `room` units
+    // at out hold, and returns how many.
+    static std::size_t widenAsciiRun(const unsigned char* p, std::size_t n, char16_t* out,
+                                     std::size_t room) noexcept {
+        const std::size_t ascii = asciiLength(p, n < room ? n : room);
+        widenAscii(p, ascii, out);
+        return ascii;
+    }
+
+    // Narrows the leading ASCII units of the n at p, as many as `room`
+    // bytes at out hold, and returns how many.
+    static std::size_t narrowAsciiRun(const char16_t* p, std::size_t n, unsigned char* out,
+                                      std::size_t room) noexcept {
+        const std::size_t ascii = asciiLength(p, n < room ? n : room);
+        narrowAscii(p, ascii, out);
+        return ascii;
+    }
+
     // The UTF-8 length of the leading units that are no surrogates; `taken`
     // says how many units that was.
     static std::size_t bmpUtf8Length(const char16_t* p, std::size_t n,

@@ -101,13 +101,14 @@ template <typename Runs>
 bool encodeUtf16(const char16_t* p, const char16_t* end, unsigned char*& out,
                  unsigned char* outEnd) noexcept {
     while (p != end) {
-        const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
-        if (ascii > static_cast<std::size_t>(outEnd - out)) {
-            return false;
-        }
-        Runs::narrowAscii(p, ascii, out);
+        const auto room = static_cast<std::size_t>(outEnd - out);
+        const std::size_t ascii =
+            Runs::narrowAsciiRun(p, static_cast<std::size_t>(end - p), out, room);
         p += ascii;
         out += ascii;
+        if (ascii == room && p != end && *p < 0x80) {
+            return false;  // the run goes on past the result's end
+        }
         while (p != end && *p >= 0x80) {
             const std::size_t taken = encodeOne(p, end, out, outEnd);
             if (taken == 0) {

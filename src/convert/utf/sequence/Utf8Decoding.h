@@ -58,13 +58,14 @@ template <typename Runs>
 bool decodeUtf8(const unsigned char* p, const unsigned char* end, char16_t*& out,
                 char16_t* outEnd) noexcept {
     while (p != end) {
-        const std::size_t ascii = Runs::asciiLength(p, static_cast<std::size_t>(end - p));
-        if (ascii > static_cast<std::size_t>(outEnd - out)) {
-            return false;
-        }
-        Runs::widenAscii(p, ascii, out);
+        const auto room = static_cast<std::size_t>(outEnd - out);
+        const std::size_t ascii =
+            Runs::widenAsciiRun(p, static_cast<std::size_t>(end - p), out, room);
         p += ascii;
         out += ascii;
+        if (ascii == room && p != end && *p < 0x80) {
+            return false;  // the run goes on past the result's end
+        }
         while (p != end && *p >= 0x80) {
             const Sequence sequence = decodeSequence(p, end);
             p += sequence.length;

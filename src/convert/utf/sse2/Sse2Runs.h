@@ -239,6 +239,59 @@ struct Sse2Runs {
         }
     }
 
+    // As ScalarRuns::widenAsciiRun, sixteen bytes a block, each block
+    // widened whole as it is looked at, where `room` holds it: the units
+    // past the run are written over by what follows it. A run then costs
+    // one branch missed where it ends, where finding its length first and
+    // then copying it missed more (French 1.3 times as fast, with a fault
+    // a KiB 1.6 times). A run of one byte between others, as a space
+    // between words of Cyrillic or Arabic text, is copied alone.
+    static std::size_t widenAsciiRun(const unsigned char* p, std::size_t n, char16_t* out,
+                                     std::size_t room) noexcept {
+        const std::size_t most = n < room ? n : room;
+        if (most >= 2 && p[0] < 0x80 && p[1] >= 0x80) {
+            out[0] = p[0];
+            return 1;
+        }
+        const __m128i zero = _mm_setzero_si128();
+        std::size_t i = 0;
+        for (; i + 16 <= most; i += 16) {
+            const __m128i bytes = load(p + i);
+            store(out + i, _mm_unpacklo_epi8(bytes, zero));
+            store(out + i + 8, _mm_unpackhi_epi8(bytes, zero));
+            if (const unsigned high = nonAscii(bytes); high != 0) {
+                return i + static_cast<std::size_t>(lowestBit32(high));
+            }
+        }
+        const std::size_t rest = ScalarRuns::asciiLength(p + i, most - i);
+        ScalarRuns::widenAscii(p + i, rest, out + i);
+        return i + rest;
+    }
+
+    // As ScalarRuns::narrowAsciiRun, eight units a block, in the same way
+    // as widenAsciiRun (French 1.15 times as fast, with a fault a KiB 1.5
+    // times; Arabic and Hindi 1.2 and 1.3 times).
+    static std::size_t narrowAsciiRun(const char16_t* p, std::size_t n, unsigned char* out,
+                                      std::size_t room) noexcept {
+        const std::size_t most = n < room ? n : room;
+        if (most >= 2 && p[0] < 0x80 && p[1] >= 0x80) {
+            out[0] = static_cast<unsigned char>(p[0]);
+            return 1;
+        }
+        std::size_t i = 0;
+        for (; i + 8 <= most; i += 8) {
+            const __m128i units = load(p + i);
+            _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(out + i)),
+                             _mm_packus_epi16(units, units));
+            if (const unsigned high = nonAsciiUnits(units); high != 0) {
+                return i + static_cast<std::size_t>(lowestBit32(high)) / 2;
+            }
+        }
+        const std::size_t rest = ScalarRuns::asciiLength(p + i, most - i);
+        ScalarRuns::narrowAscii(p + i, rest, out + i);
+        return i + rest;
+    }
+
     // Eight units a block: each takes one byte, one more from U+0080 and
     // another from U+0800, as long as the block holds no surrogate.
     static std::size_t bmpUtf8Length(const char16_t* p, std::size_t n,
