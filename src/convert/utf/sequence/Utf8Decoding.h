@@ -58,6 +58,18 @@ template <typename Runs>
 bool decodeUtf8(const unsigned char* p, const unsigned char* end, char16_t*& out,
                 char16_t* outEnd) noexcept {
     while (p != end) {
+        // The sequences beyond ASCII first: in the other order GCC laid the
+        // loop out so that text of faults alone took 1.5 times as long.
+        if (*p >= 0x80) {
+            do {
+                const Sequence sequence = decodeSequence(p, end);
+                p += sequence.length;
+                if (!appendUtf16(sequence.codePoint, out, outEnd)) {
+                    return false;
+                }
+            } while (p != end && *p >= 0x80);
+            continue;
+        }
         const auto room = static_cast<std::size_t>(outEnd - out);
         const std::size_t ascii =
             Runs::widenAsciiRun(p, static_cast<std::size_t>(end - p), out, room);
@@ -65,13 +77,6 @@ bool decodeUtf8(const unsigned char* p, const unsigned char* end, char16_t*& out
         out += ascii;
         if (ascii == room && p != end && *p < 0x80) {
             return false;  // the run goes on past the result's end
-        }
-        while (p != end && *p >= 0x80) {
-            const Sequence sequence = decodeSequence(p, end);
-            p += sequence.length;
-            if (!appendUtf16(sequence.codePoint, out, outEnd)) {
-                return false;
-            }
         }
     }
     return true;
