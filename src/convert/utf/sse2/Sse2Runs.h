@@ -269,7 +269,7 @@ struct Sse2Runs {
     }
 
     // As ScalarRuns::narrowAsciiRun, eight units a block, in the same way
-    // as widenAsciiRun (French 1.15 times as fast, with a fault a KiB 1.5
+    // as widenAsciiRun (French 1.15 times as fast, with a fault a KiB 1.3 to 1.5
     // times; Arabic and Hindi 1.2 and 1.3 times).
     static std::size_t narrowAsciiRun(const char16_t* p, std::size_t n, unsigned char* out,
                                       std::size_t room) noexcept {
