@@ -271,8 +271,9 @@ struct Sse2Runs {
     // As ScalarRuns::narrowAsciiRun, sixteen units a step, then eight, in
     // the same way as widenAsciiRun (the library's French 1.2 times as fast,
     // with a fault a KiB 1.3 times; Hindi 1.2 and ASCII 1.25 times).
-    static std::size_t narrowAsciiRun(const char16_t* p, std::size_t n, unsigned char* out,
-                                      std::size_t room) noexcept {
+    VDI_ALWAYS_INLINE static std::size_t narrowAsciiRun(const char16_t* p, std::size_t n,
+                                                        unsigned char* out,
+                                                        std::size_t room) noexcept {
         const std::size_t most = n < room ? n : room;
         if (most >= 2 && p[0] < 0x80 && p[1] >= 0x80) {
             out[0] = static_cast<unsigned char>(p[0]);
