@@ -511,7 +511,7 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             out += kGroup;
         } else if (fromU800 == 0) {
             out += encodeTwoByte(group, nonAscii, out, true);
-        } else if (const std::uint32_t surrogate = anySurrogates(units); surrogate != 0) {
+        } else if (anySurrogates(units) != 0) {
             // Lone surrogates are U+FFFD, three bytes like the units from
             // U+0800 they are counted among, and the group goes on as one
             // without them, with the next where that has no pair either;
@@ -520,8 +520,7 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             if (mayPair(surrogates(units, 0xD800), surrogates(units, 0xDC00), nextLow)) {
                 return;
             }
-            const __m512i bmp = _mm512_mask_mov_epi16(
-                units, surrogate, _mm512_set1_epi16(static_cast<short>(0xFFFD)));
+            const __m512i bmp = withoutSurrogates(units);
             // The unit after the next group is not loaded: it may be low.
             if (!mayPair(surrogates(next, 0xD800), nextLow, 1) && outEnd - out >= 192) {
                 out += encodeBmp64(bmp, nonAscii, fromU800, withoutSurrogates(next), nextNonAscii,
