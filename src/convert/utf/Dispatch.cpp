@@ -45,21 +45,21 @@ bool runs(const KernelInfo& info) noexcept {
     return info.built && cpu::runs(info.needs);
 }
 
-// The widest of the first `n` kernels of the list that the `running`
-// features run, or the scalar one: a test of a constant mask for each
-// kernel built, from the widest.
+// The widest of the first `n` kernels of the list that this CPU runs, or
+// the scalar one: from the widest, each kernel built asks for its own
+// features, a constant set.
 template <std::size_t n>
-constexpr Kernel widestOf(cpu::Features running) noexcept {
+Kernel widestOf() noexcept {
     if constexpr (n == 0) {
         return Kernel::scalar;
     } else {
         constexpr KernelInfo info = kKernels[n - 1];
         if constexpr (info.built) {
-            if ((info.needs & ~running) == 0) {
+            if (cpu::runs(info.needs)) {
                 return info.kernel;
             }
         }
-        return widestOf<n - 1>(running);
+        return widestOf<n - 1>();
     }
 }
 
@@ -69,17 +69,12 @@ bool isSupported(Kernel kernel) noexcept {
     return runs(kernelInfo(kernel));
 }
 
-Kernel widestKernel() noexcept {
-    // One question for the features of every kernel built, which the
-    // platform answers in one call where they are in one place.
-    constexpr cpu::Features built = [] {
-        cpu::Features features = 0;
-        for (const KernelInfo& info : kKernels) {
-            features |= info.built ? info.needs : 0;
-        }
-        return features;
-    }();
-    return widestOf<std::size(kKernels)>(cpu::running(built));
+// Not inlined: here each kernel's question is inlined with its constant
+// set (on glibc one call into the loader and an AND a register, 14
+// instructions); inlined into its callers, it became a call for each
+// kernel, 4% of a short conversion's instructions.
+VDI_NOINLINE Kernel widestKernel() noexcept {
+    return widestOf<std::size(kKernels)>();
 }
 
 // A vector kernel's entries take every text but the empty one, which the

@@ -23,10 +23,10 @@ enum { VDI_CPU_FEATURES(VDI_CPU_FEATURE_INDEX) VDI_CPU_FEATURE_COUNT };
 extern "C" {
 #endif
 
-/* Which of the features in `wanted` this CPU runs, operating system support
-   for their registers included: the set of their bits. Each platform has
-   its own answer (one file in this folder); none keeps state. */
-unsigned vdi_utf_running_cpu_features(unsigned wanted);
+/* Whether this CPU runs every feature in `wanted`, operating system
+   support for their registers included. Each platform has its own answer
+   (one file in this folder); none keeps state. */
+int vdi_utf_cpu_runs_all(unsigned wanted);
 
 #ifdef __cplusplus
 }

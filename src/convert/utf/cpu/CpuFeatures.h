@@ -103,16 +103,11 @@ inline constexpr Features kCompiledFor = 0
 #endif
     ;
 
-// Which of `features` this CPU runs: those this build targets without
-// asking, the others by the platform's answer.
-inline Features running(Features features) noexcept {
-    const Features asked = features & ~kCompiledFor;
-    return (features & kCompiledFor) | (asked == 0 ? 0 : vdi_utf_running_cpu_features(asked));
-}
-
-// Whether this CPU runs every feature in `features`.
+// Whether this CPU runs every feature in `features`: those this build
+// targets without asking, the others by the platform's answer.
 inline bool runs(Features features) noexcept {
-    return running(features) == features;
+    const Features asked = features & ~kCompiledFor;
+    return asked == 0 || vdi_utf_cpu_runs_all(asked) != 0;
 }
 
 }  // namespace vdi::utf::cpu

@@ -6,11 +6,12 @@
 
 #include <sys/platform/x86.h>
 
-/* The loader keeps the features by cpuid leaf; each leaf is one call into
-   it, about 3 ns, which a short text's whole conversion may not take much
-   more than. So only the leaves that hold a wanted feature are asked, each
-   once. A feature's index says its leaf, its register in the leaf and its
-   bit in the register. */
+/* The loader keeps the features by cpuid leaf, each leaf four registers of
+   bits; a feature's index says its leaf, its register in the leaf and its
+   bit in the register. Each leaf is one call into the loader, about 1.5
+   ns, so only the leaves that hold a wanted feature are asked. Where the
+   wanted features are a constant, as a kernel's are, each register's
+   wanted bits fold to one constant and its test to one AND. */
 enum { kIndexBits = 8 * sizeof(unsigned), kLeafIndices = 4 * kIndexBits, kLeaves = 2 };
 #define VDI_CPU_LEAF_KNOWN(id, target)                    \
     _Static_assert(x86_cpu_##id / kLeafIndices < kLeaves, \
@@ -18,50 +19,32 @@ enum { kIndexBits = 8 * sizeof(unsigned), kLeafIndices = 4 * kIndexBits, kLeaves
 VDI_CPU_FEATURES(VDI_CPU_LEAF_KNOWN)
 #undef VDI_CPU_LEAF_KNOWN
 
-static unsigned leafOf(unsigned index) {
-    return index / kLeafIndices;
-}
-
-static unsigned activeIn(const struct cpuid_feature* leaf, unsigned index) {
-    return leaf->active_array[index % kLeafIndices / kIndexBits] >> index % kIndexBits & 1u;
-}
-
-/* The wanted features that leaf `number` holds and the CPU runs. */
-__attribute__((always_inline)) static inline unsigned runningInLeaf(unsigned number,
-                                                                    unsigned wanted) {
-    unsigned inLeaf = 0;
-#define VDI_CPU_IN_LEAF(id, target) \
-    inLeaf |= leafOf(x86_cpu_##id) == number ? 1u << VDI_CPU_##id : 0u;
-    VDI_CPU_FEATURES(VDI_CPU_IN_LEAF)
-#undef VDI_CPU_IN_LEAF
-    if ((wanted & inLeaf) == 0) {
-        return 0;
+/* Whether every wanted feature that leaf `number` holds is active. */
+__attribute__((always_inline)) static inline int activeInLeaf(unsigned number, unsigned wanted) {
+    unsigned bits[4] = {0, 0, 0, 0};
+#define VDI_CPU_WANTED_BIT(id, target)                                                     \
+    if (x86_cpu_##id / kLeafIndices == number && (wanted & 1u << VDI_CPU_##id) != 0) {     \
+        bits[x86_cpu_##id % kLeafIndices / kIndexBits] |= 1u << x86_cpu_##id % kIndexBits; \
+    }
+    VDI_CPU_FEATURES(VDI_CPU_WANTED_BIT)
+#undef VDI_CPU_WANTED_BIT
+    if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0) {
+        return 1;
     }
     const struct cpuid_feature* const leaf = __x86_get_cpuid_feature_leaf(number);
-    unsigned running = 0;
-#define VDI_CPU_ASK(id, target) \
-    running |=                  \
-        leafOf(x86_cpu_##id) == number && activeIn(leaf, x86_cpu_##id) ? 1u << VDI_CPU_##id : 0u;
-    VDI_CPU_FEATURES(VDI_CPU_ASK)
-#undef VDI_CPU_ASK
-    return running & wanted;
+    return (leaf->active_array[0] & bits[0]) == bits[0] &&
+           (leaf->active_array[1] & bits[1]) == bits[1] &&
+           (leaf->active_array[2] & bits[2]) == bits[2] &&
+           (leaf->active_array[3] & bits[3]) == bits[3];
 }
 
-unsigned vdi_utf_running_cpu_features(unsigned wanted) {
+int vdi_utf_cpu_runs_all(unsigned wanted) {
     /* POPCNT is in the first leaf, the wide registers' features in the
        seventh. Every processor with AVX2 has POPCNT (WindowsCpuFeatures.c
-       says why): where both are wanted and AVX2 runs, POPCNT is not asked,
-       and a kernel's question takes one leaf. */
-    const unsigned popcnt = 1u << VDI_CPU_POPCNT;
-    const unsigned avx2 = 1u << VDI_CPU_AVX2;
-    const int byAvx2 = (wanted & (popcnt | avx2)) == (popcnt | avx2);
-    const unsigned asked = byAvx2 ? wanted & ~popcnt : wanted;
-    unsigned running = 0;
-    for (unsigned number = 0; number < kLeaves; ++number) {
-        running |= runningInLeaf(number, asked);
+       says why): where AVX2 is wanted too, POPCNT is not asked, and a
+       kernel's question takes one leaf. */
+    if ((wanted & 1u << VDI_CPU_AVX2) != 0) {
+        wanted &= ~(1u << VDI_CPU_POPCNT);
     }
-    if (byAvx2) {
-        running |= (running & avx2) != 0 ? popcnt : runningInLeaf(leafOf(x86_cpu_POPCNT), popcnt);
-    }
-    return running & wanted;
+    return activeInLeaf(0, wanted) && activeInLeaf(1, wanted);
 }

@@ -2,7 +2,6 @@
    no feature is reported: only the kernels this build targets run. */
 #include "CpuFeatureList.h"
 
-unsigned vdi_utf_running_cpu_features(unsigned wanted) {
-    (void)wanted;
-    return 0;
+int vdi_utf_cpu_runs_all(unsigned wanted) {
+    return wanted == 0;
 }
