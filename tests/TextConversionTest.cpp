@@ -287,7 +287,7 @@ TEST(ShortText, EveryLengthAndEveryOddUnitAnywhere) {
 
 // Texts on both sides of each length where a text changes its path
 // (utf/Paths.h): copied inline or as ASCII, converted in one pass on the
-// stack (short and small texts into a buffer of their own), in AVX2's registers, by
+// stack (short and small texts into a buffer of their own), in AVX2's or AVX-512's registers, by
 // AVX-512's groups or a sequence at a time, counted, converted
 // into room on the heap or space for the longest result, measured first. Each comes back whole, at
 // its exact size, with a character of another width, a fault or a zero unit anywhere.
@@ -297,7 +297,8 @@ std::vector<std::size_t> lengthsAroundEachPathChange() {
     for (const std::size_t change :
          {paths::kShortText, paths::kSmallText, paths::kInlineAscii, paths::kAsciiCopyBytes,
           paths::kOnePassBytes, paths::kOnePassUnits, paths::kAvx2ShortBytes,
-          paths::kAvx2BySequenceBytes, paths::kAvx2ShortUnits, paths::kAvx512ByGroupUnits}) {
+          paths::kAvx2BySequenceBytes, paths::kAvx2ShortUnits, paths::kAvx512ShortBytes,
+          paths::kAvx512ByGroupUnits}) {
         for (const std::size_t length : {change - 2, change - 1, change, change + 1}) {
             lengths.push_back(length);
         }

@@ -80,6 +80,14 @@ inline constexpr std::size_t kAvx2ShortBytes = 64;
 inline constexpr std::size_t kAvx2BySequenceBytes = 24;
 inline constexpr std::size_t kAvx2ShortUnits = 16;
 
+// The AVX-512 kernel's path for short UTF-8: up to a chunk (64 bytes),
+// and one ASCII byte after it, as a text's terminator is, converted from
+// one chunk loaded with masks where it is well-formed, before any of the
+// converting loops' setup (their constants, their saved registers, the
+// padded tail's frame): a 16- to 64-byte call of non-Latin text 7% to 12%
+// fewer instructions, the kernel's part 0.7 of its time.
+inline constexpr std::size_t kAvx512ShortBytes = 64;
+
 // The AVX-512 kernel's path for short UTF-16: up to four groups of 32 units
 // go a group at a time, each on its own path, where the output has space
 // for the groups' whole stores (the stack's one-pass buffer has): for so
@@ -133,6 +141,11 @@ constexpr bool avx2BySequence(std::size_t count) noexcept {
 constexpr bool avx2ShortUtf16(std::size_t count) noexcept {
     return count <= kAvx2ShortUnits;
 }
+// Whether AVX-512 takes `count` bytes of UTF-8 (what the kernel is given)
+// in its short path.
+constexpr bool avx512ShortUtf8(std::size_t count) noexcept {
+    return count <= kAvx512ShortBytes + 1;
+}
 // Whether AVX-512 takes `count` units of UTF-16 a group at a time.
 constexpr bool avx512ByGroup(std::size_t count) noexcept {
     return count <= kAvx512ByGroupUnits;
@@ -174,6 +187,9 @@ constexpr Path utf8ToUtf16Path(std::size_t length, Holds holds, Kernel kernel) n
                 return Path::registers;
             }
             return avx2BySequence(length + 1) ? Path::bySequence : Path::kernelLoops;
+        }
+        if (kernel == Kernel::avx512 && avx512ShortUtf8(length + 1) && holds != Holds::illFormed) {
+            return Path::registers;
         }
         return vector ? Path::kernelLoops : Path::bySequence;
     }

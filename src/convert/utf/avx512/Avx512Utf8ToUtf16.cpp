@@ -16,11 +16,13 @@
 // goes in 32-bit lanes at once. In a chunk with faults, the places where the decoding starts anew
 // are found with masks (Utf8Chunks.h) and those that begin no whole
 // sequence are U+FFFD. The last chunks of the text are loaded with masks
-// (convertLastChunks), and what they leave goes over a padded copy
-// (vector/PaddedTail.h).
+// (convertLastChunks), a text of one chunk so at the entry, before the
+// loops are set up (paths::kAvx512ShortBytes), and what they leave goes
+// over a padded copy (vector/PaddedTail.h).
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_AVX512)
+#include "utf/Paths.h"
 #include "utf/avx512/Avx512Bytes.h"
 #include "utf/vector/Prefetch.h"
 #include "utf/vector/Surrogates.h"
@@ -383,45 +385,51 @@ VDI_AVX512_INLINE void convertWellFormed(const unsigned char*& p, const unsigned
     }
 }
 
-// The last bytes of a text, where they are well-formed and the result has
-// space for a chunk's stores: chunks loaded with masks, the lanes past the
-// end zeros, which start no sequence and whose units are not kept. A
-// sequence that a chunk's end cuts, where the text goes on, is left to the
-// next; at the text's end it is a fault. Returns at the first chunk it does
-// not take, with p at it.
+// The chunk at p of the last bytes of a text, where it is well-formed and
+// the result has space for a chunk's stores (kChunk units): loaded with
+// masks, the lanes past the end zeros, which start no sequence and whose
+// units are not kept. A sequence that the chunk's end cuts, where the text
+// goes on, is left to the next chunk; at the text's end it is a fault.
+// Returns false, with nothing written, where it does not take the chunk.
+VDI_AVX512_INLINE bool convertMaskedChunk(const unsigned char*& p, const unsigned char* end,
+                                          char16_t*& out) noexcept {
+    constexpr std::uint64_t kLane63 = std::uint64_t{1} << 63;
+    const auto rest = static_cast<std::size_t>(end - p);
+    const std::size_t lanes = std::min(rest, kChunk);
+    const std::uint64_t inText = lowBits(lanes);
+    const __m512i input = _mm512_maskz_loadu_epi8(inText, p);
+    if (_mm512_movepi8_mask(input) == 0) {
+        widenChunk(input, out);  // ASCII, which no sequence before wants
+        p += lanes;
+        out += lanes;
+        return true;
+    }
+    const std::uint64_t starts = sequenceStarts(input);
+    const std::uint64_t leads = bytesFrom(input, 0xC0);
+    const std::uint64_t threes = bytesFrom(input, 0xE0);
+    const std::uint64_t fours = fourByteLeads(input);
+    const std::uint64_t cut = (leads & kLane63) | (threes & kLane63 >> 1) | (fours & kLane63 >> 2);
+    const std::uint64_t faults = fours == 0 ? structuralFaultBits(input, starts, leads, threes)
+                                            : faultBits(p, input, true, inText);
+    if (faults != 0 || (cut != 0 && rest <= kChunk)) {
+        return false;
+    }
+    const std::size_t taken = cut != 0 ? static_cast<std::size_t>(lowestBit(cut)) : lanes;
+    const std::uint64_t keep = starts & lowBits(taken);
+    const __m512i b1 = _mm512_maskz_loadu_epi8(inText >> 1, p + 1);
+    const __m512i b2 = _mm512_maskz_loadu_epi8(inText >> 2, p + 2);
+    out += decode64(input, b1, b2, keep, out, 0, fours & keep);
+    p += taken;
+    return true;
+}
+
+// The last bytes of a text, a chunk at a time while convertMaskedChunk
+// takes them and the result has space for a chunk's stores. Returns at the
+// first chunk it does not take, with p at it.
 VDI_AVX512_INLINE void convertLastChunks(const unsigned char*& p, const unsigned char* end,
                                          char16_t*& out, const char16_t* outEnd) noexcept {
-    // A chunk's whole stores: 64 units, widened or decoded.
-    constexpr std::size_t kSpace = kChunk;
-    constexpr std::uint64_t kLane63 = std::uint64_t{1} << 63;
-    while (p != end && static_cast<std::size_t>(outEnd - out) >= kSpace) {
-        const auto rest = static_cast<std::size_t>(end - p);
-        const std::size_t lanes = std::min(rest, kChunk);
-        const std::uint64_t inText = lowBits(lanes);
-        const __m512i input = _mm512_maskz_loadu_epi8(inText, p);
-        if (_mm512_movepi8_mask(input) == 0) {
-            widenChunk(input, out);  // ASCII, which no sequence before wants
-            p += lanes;
-            out += lanes;
-            continue;
-        }
-        const std::uint64_t starts = sequenceStarts(input);
-        const std::uint64_t leads = bytesFrom(input, 0xC0);
-        const std::uint64_t threes = bytesFrom(input, 0xE0);
-        const std::uint64_t fours = fourByteLeads(input);
-        const std::uint64_t cut =
-            (leads & kLane63) | (threes & kLane63 >> 1) | (fours & kLane63 >> 2);
-        const std::uint64_t faults = fours == 0 ? structuralFaultBits(input, starts, leads, threes)
-                                                : faultBits(p, input, true, inText);
-        if (faults != 0 || (cut != 0 && rest <= kChunk)) {
-            return;
-        }
-        const std::size_t taken = cut != 0 ? static_cast<std::size_t>(lowestBit(cut)) : lanes;
-        const std::uint64_t keep = starts & lowBits(taken);
-        const __m512i b1 = _mm512_maskz_loadu_epi8(inText >> 1, p + 1);
-        const __m512i b2 = _mm512_maskz_loadu_epi8(inText >> 2, p + 2);
-        out += decode64(input, b1, b2, keep, out, 0, fours & keep);
-        p += taken;
+    while (p != end && static_cast<std::size_t>(outEnd - out) >= kChunk &&
+           convertMaskedChunk(p, end, out)) {
     }
 }
 
@@ -581,6 +589,20 @@ struct Steps {
 };
 static_assert(steps::meetsContract<Steps>());
 
+// The chunks, the last ones loaded with masks, and what they leave (faults,
+// or output space running short) over a padded copy. Not inlined, so that a
+// text of one chunk takes none of its setup: the padded copy's frame, the
+// loops' constants and the registers they save.
+VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertChunksAndTail(
+    const unsigned char* p, std::size_t size, char16_t* dst, std::size_t capacity) noexcept {
+    const unsigned char* const end = p + size;
+    char16_t* out = dst;
+    char16_t* const outEnd = dst + capacity;
+    Steps::convertChunks(p, end, out, outEnd);
+    convertLastChunks(p, end, out, outEnd);
+    return steps::convertTail<Steps>(p, end, out, dst, outEnd);
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -593,18 +615,31 @@ VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_
     return steps::utf16Count<Steps>(p, size);
 }
 
-// The chunks, the last ones loaded with masks, and what they leave (faults,
-// or output space running short) over a padded copy.
+static_assert(paths::kAvx512ShortBytes == kChunk, "a short text is loaded as one chunk");
+
+// A text of up to a chunk, as names and titles are, or of a chunk and one
+// ASCII byte after it, as a text of a chunk and its terminator is (that
+// byte ends whatever sequence comes before it, and is its own unit), where
+// the chunk is well-formed and the result has space for its stores and the
+// byte: in its registers. Any other text goes through the chunks.
 VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size,
                                                        char16_t* dst,
                                                        std::size_t capacity) noexcept {
     VDI_ASSERT(size != 0);
-    const unsigned char* const end = p + size;
+    if (!paths::avx512ShortUtf8(size) || capacity <= kChunk) {
+        return convertChunksAndTail(p, size, dst, capacity);
+    }
+    const unsigned char* q = p;
     char16_t* out = dst;
-    char16_t* const outEnd = dst + capacity;
-    Steps::convertChunks(p, end, out, outEnd);
-    convertLastChunks(p, end, out, outEnd);
-    return steps::convertTail<Steps>(p, end, out, dst, outEnd);
+    if (size <= kChunk) {
+        if (convertMaskedChunk(q, p + size, out)) {
+            return static_cast<std::size_t>(out - dst);
+        }
+    } else if (p[kChunk] < 0x80 && convertMaskedChunk(q, p + kChunk, out)) {
+        *out = p[kChunk];
+        return static_cast<std::size_t>(out - dst) + 1;
+    }
+    return convertChunksAndTail(p, size, dst, capacity);
 }
 
 }  // namespace vdi::utf::avx512
