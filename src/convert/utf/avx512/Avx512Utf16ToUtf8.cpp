@@ -688,62 +688,15 @@ VDI_AVX512 VDI_NOINLINE std::size_t convertGroupByGroup(const char16_t* p, std::
     return bytes;
 }
 
-}  // namespace
-
-VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
-                                          bool& zeroFree) noexcept {
-    VDI_ASSERT(count != 0);
-    const char16_t* const end = p + count;
-    // A byte a unit, one more from U+0080, another from U+0800; a pair
-    // takes four bytes, not the six its two units would count.
-    std::size_t bytes = count;
-    // The smallest units of the steps say whether one is zero; the last
-    // unit falls in the rest, which is never empty.
-    __m512i least = _mm512_set1_epi16(-1);
-    // Sixty-four units a step, ASCII skipped whole.
-    for (; end - p > 64; p += 64) {
-        prefetch(p);
-        const __m512i low = _mm512_loadu_si512(p);
-        const __m512i high = _mm512_loadu_si512(p + 32);
-        least = _mm512_min_epu16(least, _mm512_min_epu16(low, high));
-        // The step's masks as one: text that mixes ASCII and two-byte
-        // groups takes no branch on each group's kind.
-        const std::uint64_t nonAscii = bothGroups(atLeast(low, 0x80), atLeast(high, 0x80));
-        if (nonAscii == 0) {
-            continue;
-        }
-        bytes += popcount(nonAscii);
-        const std::uint64_t fromU800 = bothGroups(atLeast(low, 0x800), atLeast(high, 0x800));
-        if (fromU800 != 0) {
-            bytes += popcount(fromU800);
-            if ((surrogates(low, 0xD800) | surrogates(high, 0xD800)) != 0) {
-                bytes -= pairSavings(low, p, end) + pairSavings(high, p + kGroup, end);
-            }
-        }
-    }
-    zeroFree = _mm512_cmpeq_epi16_mask(least, _mm512_setzero_si512()) == 0 &&
-               Kernel::Runs::zeroFree(p, static_cast<std::size_t>(end - p) - 1);
-    // The last units, masked loads a group at a time.
-    while (p < end) {
-        const Group group = load(p, end);
-        if (const std::uint32_t nonAscii = atLeast(group.units, 0x80); nonAscii != 0) {
-            bytes += extraBytes(group.units, nonAscii, p, end);
-        }
-        p += group.count;
-    }
-    return bytes;
-}
-
-// Every unit it converts goes through `least`, which says at the text's
-// end whether one was zero; a refused conversion says false.
-VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
-                                                       unsigned char* dst, std::size_t capacity,
-                                                       bool& zeroFree) noexcept {
-    VDI_ASSERT(count != 0);
+// The converting loop, for a text longer than the short path's or whose
+// output has less space. Not inlined, so that a short text takes none of
+// its setup. Every unit it converts goes through `least`, which says at
+// the text's end whether one was zero; a refused conversion says false.
+VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertLoop(const char16_t* p, std::size_t count,
+                                                            unsigned char* dst,
+                                                            std::size_t capacity,
+                                                            bool& zeroFree) noexcept {
     zeroFree = false;
-    if (paths::avx512ByGroup(count) && capacity >= 3 * count + kGroupStores) {
-        return convertGroupByGroup(p, count, dst, zeroFree);
-    }
     Least least;
     const char16_t* const end = p + count;
     unsigned char* out = dst;
@@ -825,6 +778,73 @@ VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::s
     }
     zeroFree = least.zeroFree();
     return static_cast<std::size_t>(out - dst);
+}
+
+}  // namespace
+
+VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
+                                          bool& zeroFree) noexcept {
+    VDI_ASSERT(count != 0);
+    const char16_t* const end = p + count;
+    // A byte a unit, one more from U+0080, another from U+0800; a pair
+    // takes four bytes, not the six its two units would count.
+    std::size_t bytes = count;
+    // The smallest units of the steps say whether one is zero; the last
+    // unit falls in the rest, which is never empty.
+    __m512i least = _mm512_set1_epi16(-1);
+    // Sixty-four units a step, ASCII skipped whole.
+    for (; end - p > 64; p += 64) {
+        prefetch(p);
+        const __m512i low = _mm512_loadu_si512(p);
+        const __m512i high = _mm512_loadu_si512(p + 32);
+        least = _mm512_min_epu16(least, _mm512_min_epu16(low, high));
+        // The step's masks as one: text that mixes ASCII and two-byte
+        // groups takes no branch on each group's kind.
+        const std::uint64_t nonAscii = bothGroups(atLeast(low, 0x80), atLeast(high, 0x80));
+        if (nonAscii == 0) {
+            continue;
+        }
+        bytes += popcount(nonAscii);
+        const std::uint64_t fromU800 = bothGroups(atLeast(low, 0x800), atLeast(high, 0x800));
+        if (fromU800 != 0) {
+            bytes += popcount(fromU800);
+            if ((surrogates(low, 0xD800) | surrogates(high, 0xD800)) != 0) {
+                bytes -= pairSavings(low, p, end) + pairSavings(high, p + kGroup, end);
+            }
+        }
+    }
+    zeroFree = _mm512_cmpeq_epi16_mask(least, _mm512_setzero_si512()) == 0 &&
+               Kernel::Runs::zeroFree(p, static_cast<std::size_t>(end - p) - 1);
+    // The last units, masked loads a group at a time.
+    while (p < end) {
+        const Group group = load(p, end);
+        if (const std::uint32_t nonAscii = atLeast(group.units, 0x80); nonAscii != 0) {
+            bytes += extraBytes(group.units, nonAscii, p, end);
+        }
+        p += group.count;
+    }
+    return bytes;
+}
+
+// A text of one group, as names are, with output space for its whole
+// stores, on that group's path, before any loop is set up; a text of up
+// to paths::kAvx512ByGroupUnits a group at a time; any other through the
+// converting loop.
+VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
+                                                       unsigned char* dst, std::size_t capacity,
+                                                       bool& zeroFree) noexcept {
+    VDI_ASSERT(count != 0);
+    if (paths::avx512ByGroup(count) && capacity >= 3 * count + kGroupStores) {
+        if (count <= kGroup) {
+            std::uint32_t carriedLow = 0;
+            Least least;
+            const std::size_t bytes = convertShortGroup(p, p + count, dst, carriedLow, least);
+            zeroFree = least.zeroFree();
+            return bytes;
+        }
+        return convertGroupByGroup(p, count, dst, zeroFree);
+    }
+    return convertLoop(p, count, dst, capacity, zeroFree);
 }
 
 }  // namespace vdi::utf::avx512
