@@ -94,8 +94,8 @@ inline constexpr std::size_t kAvx512ShortBytes = 64;
 // few groups, the converting loop's checks of space and of the text ahead
 // cost more than its steps of 64 units save (16 to 128 units 1.1 to 1.25
 // times as fast). A text of one group goes at the entry itself, before any
-// loop is set up: a call of a name of one group 8% to 16% fewer
-// instructions.
+// loop is set up, and one of two without the group loop: a call of a name
+// of one group 8% to 16% fewer instructions, of two 4% to 7%.
 inline constexpr std::size_t kAvx512ByGroupUnits = 128;
 
 // Whether text of `length` bytes or units is short.

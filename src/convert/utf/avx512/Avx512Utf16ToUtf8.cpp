@@ -780,6 +780,20 @@ VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertLoop(const char16_t* p, s
     return static_cast<std::size_t>(out - dst);
 }
 
+// A text of two groups, each on its own path, without the group loop:
+// for two, its constants loaded ahead cost more than they save.
+VDI_AVX512 VDI_NOINLINE std::size_t convertTwoGroups(const char16_t* p, std::size_t count,
+                                                     unsigned char* out, bool& zeroFree) noexcept {
+    const char16_t* const end = p + count;
+    std::uint32_t carriedLow = 0;
+    Least least;
+    const std::size_t first = convertShortGroup(p, end, out, carriedLow, least);
+    const std::size_t bytes =
+        first + convertShortGroup(p + kGroup, end, out + first, carriedLow, least);
+    zeroFree = least.zeroFree();
+    return bytes;
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
@@ -842,7 +856,8 @@ VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::s
             zeroFree = least.zeroFree();
             return bytes;
         }
-        return convertGroupByGroup(p, count, dst, zeroFree);
+        return count <= 2 * kGroup ? convertTwoGroups(p, count, dst, zeroFree)
+                                   : convertGroupByGroup(p, count, dst, zeroFree);
     }
     return convertLoop(p, count, dst, capacity, zeroFree);
 }
