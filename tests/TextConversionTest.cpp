@@ -298,7 +298,7 @@ std::vector<std::size_t> lengthsAroundEachPathChange() {
          {paths::kShortText, paths::kSmallText, paths::kInlineAscii, paths::kAsciiCopyBytes,
           paths::kOnePassBytes, paths::kOnePassUnits, paths::kAvx2ShortBytes,
           paths::kAvx2BySequenceBytes, paths::kAvx2ShortUnits, paths::kAvx512ShortBytes,
-          paths::kAvx512ByGroupUnits}) {
+          paths::kAvx512MaskedBytes, paths::kAvx512ByGroupUnits}) {
         for (const std::size_t length : {change - 2, change - 1, change, change + 1}) {
             lengths.push_back(length);
         }

@@ -603,6 +603,21 @@ VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertChunksAndTail(
     return steps::convertTail<Steps>(p, end, out, dst, outEnd);
 }
 
+// A text of up to paths::kAvx512MaskedBytes and a byte, as a text of two
+// chunks and its terminator is: its chunks loaded with masks, as a longer
+// text's last chunks are, without the converting loops' setup; where they
+// do not take it all, the text goes through the chunks from its start.
+VDI_AVX512 VDI_NOINLINE std::size_t convertMaskedChunks(const unsigned char* p, std::size_t size,
+                                                        char16_t* dst,
+                                                        std::size_t capacity) noexcept {
+    const unsigned char* const end = p + size;
+    const unsigned char* q = p;
+    char16_t* out = dst;
+    convertLastChunks(q, end, out, dst + capacity);
+    return q == end ? static_cast<std::size_t>(out - dst)
+                    : convertChunksAndTail(p, size, dst, capacity);
+}
+
 }  // namespace
 
 VDI_AVX512 std::size_t Kernel::utf16Length(const unsigned char* p, std::size_t size) noexcept {
@@ -616,6 +631,7 @@ VDI_AVX512 counting::Count Kernel::utf16Count(const unsigned char* p, std::size_
 }
 
 static_assert(paths::kAvx512ShortBytes == kChunk, "a short text is loaded as one chunk");
+static_assert(paths::kAvx512MaskedBytes % kChunk == 0, "the masked chunks take whole chunks");
 
 // A text of up to a chunk, as names and titles are, or of a chunk and one
 // ASCII byte after it, as a text of a chunk and its terminator is (that
@@ -627,7 +643,8 @@ VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, s
                                                        std::size_t capacity) noexcept {
     VDI_ASSERT(size != 0);
     if (!paths::avx512ShortUtf8(size) || capacity <= kChunk) {
-        return convertChunksAndTail(p, size, dst, capacity);
+        return paths::avx512MaskedUtf8(size) ? convertMaskedChunks(p, size, dst, capacity)
+                                             : convertChunksAndTail(p, size, dst, capacity);
     }
     const unsigned char* q = p;
     char16_t* out = dst;
