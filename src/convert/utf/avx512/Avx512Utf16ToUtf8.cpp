@@ -672,8 +672,8 @@ static_assert(paths::kAvx512ByGroupUnits % kGroup == 0, "the path takes whole gr
 
 // A text of up to paths::kAvx512ByGroupUnits units, as names, titles and
 // paths are, with output space for its longest result and the whole
-// stores after it, a group at a time. Not inlined: in the entry, its code
-// cost the converting loop its registers (2.5% at 512 bytes).
+// stores after it, a group at a time. Not inlined: in the entry, its
+// loop's constants were loaded for a text of one group too.
 VDI_AVX512 VDI_NOINLINE std::size_t convertGroupByGroup(const char16_t* p, std::size_t count,
                                                         unsigned char* out,
                                                         bool& zeroFree) noexcept {
@@ -841,9 +841,9 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 }
 
 // A text of one group, as names are, with output space for its whole
-// stores, on that group's path, before any loop is set up; a text of up
-// to paths::kAvx512ByGroupUnits a group at a time; any other through the
-// converting loop.
+// stores, on that group's path, before any loop is set up; of two, the
+// same without a loop; of up to paths::kAvx512ByGroupUnits, a group at a
+// time; any other through the converting loop.
 VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
                                                        unsigned char* dst, std::size_t capacity,
                                                        bool& zeroFree) noexcept {
