@@ -84,8 +84,8 @@ inline constexpr std::size_t kAvx2ShortUnits = 16;
 // and one ASCII byte after it, as a text's terminator is, converted from
 // one chunk loaded with masks where it is well-formed, before any of the
 // converting loops' setup (their constants, their saved registers, the
-// padded tail's frame): a 16- to 64-byte call of non-Latin text 7% to 12%
-// fewer instructions, the kernel's part 0.7 of its time.
+// padded tail's frame): a 16- to 64-byte call of non-Latin text 7% to 13%
+// fewer instructions, the kernel itself 0.7 of its time.
 inline constexpr std::size_t kAvx512ShortBytes = 64;
 // Longer UTF-8 of up to two chunks and one byte more, as a text of 128
 // bytes and its terminator is, goes through the kernel's masked chunks

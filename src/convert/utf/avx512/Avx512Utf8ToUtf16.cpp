@@ -16,9 +16,10 @@
 // goes in 32-bit lanes at once. In a chunk with faults, the places where the decoding starts anew
 // are found with masks (Utf8Chunks.h) and those that begin no whole
 // sequence are U+FFFD. The last chunks of the text are loaded with masks
-// (convertLastChunks), a text of one chunk so at the entry, before the
-// loops are set up (paths::kAvx512ShortBytes), and what they leave goes
-// over a padded copy (vector/PaddedTail.h).
+// (convertLastChunks), a text of one chunk so at the entry and one of up
+// to two through them alone, before the loops are set up
+// (paths::kAvx512ShortBytes, paths::kAvx512MaskedBytes), and what they
+// leave goes over a padded copy (vector/PaddedTail.h).
 #include "utf/avx512/Avx512.h"
 
 #if defined(VDI_AVX512)
@@ -589,15 +590,16 @@ struct Steps {
 };
 static_assert(steps::meetsContract<Steps>());
 
-// The chunks, the last ones loaded with masks, and what they leave (faults,
-// or output space running short) over a padded copy. Not inlined, so that a
-// text of one chunk takes none of its setup: the padded copy's frame, the
-// loops' constants and the registers they save.
-VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertChunksAndTail(
-    const unsigned char* p, std::size_t size, char16_t* dst, std::size_t capacity) noexcept {
-    const unsigned char* const end = p + size;
-    char16_t* out = dst;
-    char16_t* const outEnd = dst + capacity;
+// The text [p, end) from a sequence start after well-formed bytes, out the
+// next unit of the result dst[0..outEnd): the chunks, the last ones loaded
+// with masks, and what they leave (faults, or output space running short)
+// over a padded copy. Returns the units of the whole result, or 0. Not
+// inlined, so that a short text takes none of its setup: the padded copy's
+// frame, the loops' constants and the registers they save.
+VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertChunksAndTail(const unsigned char* p,
+                                                                     const unsigned char* end,
+                                                                     char16_t* dst, char16_t* out,
+                                                                     char16_t* outEnd) noexcept {
     Steps::convertChunks(p, end, out, outEnd);
     convertLastChunks(p, end, out, outEnd);
     return steps::convertTail<Steps>(p, end, out, dst, outEnd);
@@ -605,17 +607,17 @@ VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertChunksAndTail(
 
 // A text of up to paths::kAvx512MaskedBytes and a byte, as a text of two
 // chunks and its terminator is: its chunks loaded with masks, as a longer
-// text's last chunks are, without the converting loops' setup; where they
-// do not take it all, the text goes through the chunks from its start.
+// text's last chunks are, without the converting loops' setup; what they
+// do not take goes through the chunks from there.
 VDI_AVX512 VDI_NOINLINE std::size_t convertMaskedChunks(const unsigned char* p, std::size_t size,
                                                         char16_t* dst,
                                                         std::size_t capacity) noexcept {
     const unsigned char* const end = p + size;
-    const unsigned char* q = p;
     char16_t* out = dst;
-    convertLastChunks(q, end, out, dst + capacity);
-    return q == end ? static_cast<std::size_t>(out - dst)
-                    : convertChunksAndTail(p, size, dst, capacity);
+    char16_t* const outEnd = dst + capacity;
+    convertLastChunks(p, end, out, outEnd);
+    return p == end ? static_cast<std::size_t>(out - dst)
+                    : convertChunksAndTail(p, end, dst, out, outEnd);
 }
 
 }  // namespace
@@ -637,14 +639,16 @@ static_assert(paths::kAvx512MaskedBytes % kChunk == 0, "the masked chunks take w
 // ASCII byte after it, as a text of a chunk and its terminator is (that
 // byte ends whatever sequence comes before it, and is its own unit), where
 // the chunk is well-formed and the result has space for its stores and the
-// byte: in its registers. Any other text goes through the chunks.
+// byte: in its registers. A text of up to paths::kAvx512MaskedBytes through
+// its masked chunks; any other through the chunks.
 VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, std::size_t size,
                                                        char16_t* dst,
                                                        std::size_t capacity) noexcept {
     VDI_ASSERT(size != 0);
     if (!paths::avx512ShortUtf8(size) || capacity <= kChunk) {
-        return paths::avx512MaskedUtf8(size) ? convertMaskedChunks(p, size, dst, capacity)
-                                             : convertChunksAndTail(p, size, dst, capacity);
+        return paths::avx512MaskedUtf8(size)
+                   ? convertMaskedChunks(p, size, dst, capacity)
+                   : convertChunksAndTail(p, p + size, dst, dst, dst + capacity);
     }
     const unsigned char* q = p;
     char16_t* out = dst;
@@ -656,7 +660,7 @@ VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf8ToUtf16(const unsigned char* p, s
         *out = p[kChunk];
         return static_cast<std::size_t>(out - dst) + 1;
     }
-    return convertChunksAndTail(p, size, dst, capacity);
+    return convertChunksAndTail(p, p + size, dst, dst, dst + capacity);
 }
 
 }  // namespace vdi::utf::avx512
