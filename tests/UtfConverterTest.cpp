@@ -326,7 +326,10 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
 
 // Texts of 32-unit groups of every class in every order of four, after a
 // few units that shift them off the groups' grid: each run of one class
-// meets ASCII groups inside it and ends at every other class.
+// meets ASCII groups inside it and ends at every other class. Each is also
+// cut within its fourth, third and second group and converted into the
+// roomy buffer of a one-pass conversion, where short texts of a few groups
+// are told apart as a whole.
 TEST_P(OwnConverter, GroupsOfEachClassInEveryOrderConvertAsTheScalarKernel) {
     const auto round = [](const std::u16string& cycle) {
         std::u16string units;
@@ -353,6 +356,18 @@ TEST_P(OwnConverter, GroupsOfEachClassInEveryOrderConvertAsTheScalarKernel) {
                         const std::string utf8 = ownToUtf8(utf16, vdi::utf::Kernel::scalar);
                         ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())), hex(utf8)) << hex(utf16);
                         ASSERT_EQ(hex(ownToUtf16(utf8, GetParam())), hex(utf16)) << hex(utf16);
+                        for (const std::size_t length :
+                             {utf16.size(), std::size_t{121}, std::size_t{90}, std::size_t{60}}) {
+                            const std::u16string cut = utf16.substr(0, length);  // may cut a pair
+                            const std::string expected = ownToUtf8(cut, vdi::utf::Kernel::scalar);
+                            std::string roomy(3 * length + 256, '#');
+                            ASSERT_EQ(vdi::utf::utf16ToUtf8(cut.data(), length, roomy.data(),
+                                                            roomy.size(), GetParam()),
+                                      expected.size())
+                                << hex(cut);
+                            ASSERT_EQ(hex(roomy.substr(0, expected.size())), hex(expected))
+                                << hex(cut);
+                        }
                     }
                 }
             }

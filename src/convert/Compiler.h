@@ -43,6 +43,16 @@
 #define VDI_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
 #endif
 
+// Unrolls the loop that follows `n` times: a loop over the few registers of
+// a short text, unrolled, keeps them in registers, where an array indexed
+// by the loop goes to the stack.
+#if VDI_COMPILER_MSVC
+#define VDI_UNROLL(n)
+#else
+#define VDI_PRAGMA(text) _Pragma(#text)
+#define VDI_UNROLL(n) VDI_PRAGMA(GCC unroll n)
+#endif
+
 // A kernel's converting entry, which holds its loops inlined, at the start
 // of a page: where it lies within a page sets how its branches and its
 // decoded instructions share the CPU's tables, and a few lines of code

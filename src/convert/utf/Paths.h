@@ -94,14 +94,17 @@ inline constexpr std::size_t kAvx512ShortBytes = 64;
 // instructions, 0.89 to 1.0 of their time.
 inline constexpr std::size_t kAvx512MaskedBytes = 128;
 
-// The AVX-512 kernel's path for short UTF-16: up to four groups of 32 units
-// go a group at a time, each on its own path, where the output has space
-// for the groups' whole stores (the stack's one-pass buffer has): for so
-// few groups, the converting loop's checks of space and of the text ahead
-// cost more than its steps of 64 units save (16 to 128 units 1.1 to 1.25
-// times as fast). A text of one group goes at the entry itself, before any
-// loop is set up, and one of two without the group loop: a call of a name
-// of one group 8% to 16% fewer instructions, of two 4% to 7%.
+// The AVX-512 kernel's path for short UTF-16: up to four groups of 32
+// units, where the output has space for the groups' whole stores (the
+// stack's one-pass buffer has), without the converting loop, whose checks
+// of space and of the text ahead cost more than its steps of 64 units save
+// for so few groups. A text of one group goes at the entry itself, before
+// any loop is set up (a call of a name of one group 8% to 16% fewer
+// instructions); two to four are loaded at once and told apart as a whole,
+// so that ASCII, text below U+0800 and text without surrogates take no
+// branch a group (the kernel 0.45 to 0.85 of its time a group at a time
+// for 64- to 192-byte texts of those kinds, a 128-byte call 0.85 to 0.89);
+// text with surrogates then goes a group at a time, each on its own path.
 inline constexpr std::size_t kAvx512ByGroupUnits = 128;
 
 // Whether text of `length` bytes or units is short.
@@ -170,7 +173,7 @@ enum class Path {
     copiedAscii,    // all-ASCII UTF-8: widened as it is copied
     registers,      // one pass on the stack, the text in the kernel's registers at once
     maskedChunks,   // one pass on the stack, through the kernel's chunks loaded with masks
-    byGroup,        // one pass on the stack, a group at a time, each on its own path
+    byGroup,        // one pass on the stack, a few groups of registers without a loop
     bySequence,     // one pass on the stack, a sequence at a time over the kernel's runs
     kernelLoops,    // one pass on the stack, through the kernel's loops
     counted,        // UTF-8 counted for its capacity, then converted into its result

@@ -670,10 +670,9 @@ constexpr std::size_t kGroupStores = 128;
 static_assert(kGroupStores <= paths::kStoreRoom, "a one-pass buffer has space for the path");
 static_assert(paths::kAvx512ByGroupUnits % kGroup == 0, "the path takes whole groups");
 
-// A text of up to paths::kAvx512ByGroupUnits units, as names, titles and
-// paths are, with output space for its longest result and the whole
-// stores after it, a group at a time. Not inlined: in the entry, its
-// loop's constants were loaded for a text of one group too.
+// A text with surrogates of up to paths::kAvx512ByGroupUnits units, with
+// output space for its longest result and the whole stores after it, a
+// group at a time, each on its own path.
 VDI_AVX512 VDI_NOINLINE std::size_t convertGroupByGroup(const char16_t* p, std::size_t count,
                                                         unsigned char* out,
                                                         bool& zeroFree) noexcept {
@@ -780,18 +779,102 @@ VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertLoop(const char16_t* p, s
     return static_cast<std::size_t>(out - dst);
 }
 
-// A text of two groups, each on its own path, without the group loop:
-// for two, its constants loaded ahead cost more than they save.
-VDI_AVX512 VDI_NOINLINE std::size_t convertTwoGroups(const char16_t* p, std::size_t count,
-                                                     unsigned char* out, bool& zeroFree) noexcept {
-    const char16_t* const end = p + count;
-    std::uint32_t carriedLow = 0;
-    Least least;
-    const std::size_t first = convertShortGroup(p, end, out, carriedLow, least);
-    const std::size_t bytes =
-        first + convertShortGroup(p + kGroup, end, out + first, carriedLow, least);
-    zeroFree = least.zeroFree();
+// The groups of a text that convertFewGroups takes, at most this many.
+constexpr std::size_t kFewGroups = paths::kAvx512ByGroupUnits / kGroup;
+
+// A text of `groups` groups, two to kFewGroups, with output space for its
+// longest result and the whole stores after it: loaded at once, the last
+// group with masks, and told apart as a whole, so that text all ASCII, all
+// below U+0800, or without surrogates takes each group on its path with no
+// test of the text's end, and one of them only where the text mixes them;
+// text with surrogates goes a group at a time.
+template <std::size_t groups>
+VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count,
+                                            unsigned char* out, bool& zeroFree) noexcept {
+    static_assert(groups >= 2 && groups <= kFewGroups, "a short text of whole registers");
+    __m512i units[groups];
+    std::uint32_t in[groups];    // bit i: unit i of the group is in the text
+    std::size_t inText[groups];  // the group's units in the text
+    VDI_UNROLL(4)                // kFewGroups
+    for (std::size_t g = 0; g + 1 < groups; ++g) {
+        units[g] = _mm512_loadu_si512(p + kGroup * g);
+        in[g] = ~std::uint32_t{0};
+        inText[g] = kGroup;
+    }
+    constexpr std::size_t last = groups - 1;
+    inText[last] = count - kGroup * last;
+    in[last] = static_cast<std::uint32_t>(lowBits(inText[last]));
+    units[last] = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(in[last]), p + kGroup * last);
+    std::uint32_t zeros = 0;
+    __m512i widest = units[0];
+    VDI_UNROLL(4)
+    for (std::size_t g = 0; g < groups; ++g) {
+        zeros |= _mm512_mask_cmpeq_epi16_mask(static_cast<__mmask32>(in[g]), units[g],
+                                              _mm512_setzero_si512());
+        widest = _mm512_max_epu16(widest, units[g]);
+    }
+    zeroFree = zeros == 0;
+    if (atLeast(widest, 0x80) == 0) {
+        VDI_UNROLL(4)
+        for (std::size_t g = 0; g < groups; ++g) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kGroup * g),
+                                _mm512_cvtepi16_epi8(units[g]));
+        }
+        return count;
+    }
+    std::size_t bytes = 0;
+    if (atLeast(widest, 0x800) == 0) {
+        VDI_UNROLL(4)
+        for (std::size_t g = 0; g < groups; ++g) {
+            bytes += encodeTwoByte({units[g], _mm512_setzero_si512(), inText[g], inText[g]},
+                                   atLeast(units[g], 0x80), out + bytes, true);
+        }
+        return bytes;
+    }
+    std::uint32_t anySurrogate = 0;
+    VDI_UNROLL(4)
+    for (std::size_t g = 0; g < groups; ++g) {
+        anySurrogate |= anySurrogates(units[g]);
+    }
+    if (anySurrogate != 0) {
+        return convertGroupByGroup(p, count, out, zeroFree);
+    }
+    VDI_UNROLL(4)
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::uint32_t fromU800 = atLeast(units[g], 0x800);
+        if (fromU800 == in[g]) {
+            // Zeros past the text take three bytes each after its own.
+            encodeThreeByteOnly(units[g], out + bytes);
+            bytes += 3 * inText[g];
+            continue;
+        }
+        const std::uint32_t nonAscii = atLeast(units[g], 0x80);
+        if (nonAscii == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + bytes),
+                                _mm512_cvtepi16_epi8(units[g]));
+            bytes += inText[g];
+            continue;
+        }
+        bytes += encodeBmp({units[g], _mm512_setzero_si512(), inText[g], inText[g]}, nonAscii,
+                           fromU800, out + bytes, true);
+    }
     return bytes;
+}
+
+// A text of two to kFewGroups groups (convertGroups). Not inlined: its
+// paths hold four groups' registers, which a text of one group would save
+// and restore.
+VDI_AVX512 VDI_NOINLINE std::size_t convertFewGroups(const char16_t* p, std::size_t count,
+                                                     unsigned char* out, bool& zeroFree) noexcept {
+    static_assert(kFewGroups == 4, "a case for each number of groups");
+    switch ((count - 1) / kGroup) {
+        case 1:
+            return convertGroups<2>(p, count, out, zeroFree);
+        case 2:
+            return convertGroups<3>(p, count, out, zeroFree);
+        default:
+            return convertGroups<4>(p, count, out, zeroFree);
+    }
 }
 
 }  // namespace
@@ -841,9 +924,9 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 }
 
 // A text of one group, as names are, with output space for its whole
-// stores, on that group's path, before any loop is set up; of two, the
-// same without a loop; of up to paths::kAvx512ByGroupUnits, a group at a
-// time; any other through the converting loop.
+// stores, on that group's path, before any loop is set up; of up to
+// paths::kAvx512ByGroupUnits, its groups loaded at once and told apart as
+// a whole (convertFewGroups); any other through the converting loop.
 VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
                                                        unsigned char* dst, std::size_t capacity,
                                                        bool& zeroFree) noexcept {
@@ -856,8 +939,7 @@ VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::s
             zeroFree = least.zeroFree();
             return bytes;
         }
-        return count <= 2 * kGroup ? convertTwoGroups(p, count, dst, zeroFree)
-                                   : convertGroupByGroup(p, count, dst, zeroFree);
+        return convertFewGroups(p, count, dst, zeroFree);
     }
     return convertLoop(p, count, dst, capacity, zeroFree);
 }
