@@ -779,6 +779,21 @@ VDI_AT_PAGE VDI_AVX512 VDI_NOINLINE std::size_t convertLoop(const char16_t* p, s
     return static_cast<std::size_t>(out - dst);
 }
 
+// A text with surrogates of two groups, each on its own path, without the
+// group loop: for two, its constants loaded ahead cost more than they
+// save.
+VDI_AVX512 VDI_NOINLINE std::size_t convertTwoGroups(const char16_t* p, std::size_t count,
+                                                     unsigned char* out, bool& zeroFree) noexcept {
+    const char16_t* const end = p + count;
+    std::uint32_t carriedLow = 0;
+    Least least;
+    const std::size_t first = convertShortGroup(p, end, out, carriedLow, least);
+    const std::size_t bytes =
+        first + convertShortGroup(p + kGroup, end, out + first, carriedLow, least);
+    zeroFree = least.zeroFree();
+    return bytes;
+}
+
 // The groups of a text that convertFewGroups takes, at most this many.
 constexpr std::size_t kFewGroups = paths::kAvx512ByGroupUnits / kGroup;
 
@@ -837,7 +852,8 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
         anySurrogate |= anySurrogates(units[g]);
     }
     if (anySurrogate != 0) {
-        return convertGroupByGroup(p, count, out, zeroFree);
+        return groups == 2 ? convertTwoGroups(p, count, out, zeroFree)
+                           : convertGroupByGroup(p, count, out, zeroFree);
     }
     VDI_UNROLL(4)
     for (std::size_t g = 0; g < groups; ++g) {
