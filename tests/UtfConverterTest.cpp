@@ -327,9 +327,10 @@ TEST_P(OwnConverter, ZeroUnitsAreTextLikeAnyOther) {
 // Texts of 32-unit groups of every class in every order of four, after a
 // few units that shift them off the groups' grid: each run of one class
 // meets ASCII groups inside it and ends at every other class. Each is also
-// cut within its fourth, third and second group and converted into the
-// roomy buffer of a one-pass conversion, where short texts of a few groups
-// are told apart as a whole.
+// cut within its fourth, third and second group, and followed by its
+// groups the other way round and cut within its eighth to sixth, and
+// converted into the roomy buffer of a one-pass conversion, where short
+// texts of a few groups are told apart as a whole.
 TEST_P(OwnConverter, GroupsOfEachClassInEveryOrderConvertAsTheScalarKernel) {
     const auto round = [](const std::u16string& cycle) {
         std::u16string units;
@@ -356,9 +357,13 @@ TEST_P(OwnConverter, GroupsOfEachClassInEveryOrderConvertAsTheScalarKernel) {
                         const std::string utf8 = ownToUtf8(utf16, vdi::utf::Kernel::scalar);
                         ASSERT_EQ(hex(ownToUtf8(utf16, GetParam())), hex(utf8)) << hex(utf16);
                         ASSERT_EQ(hex(ownToUtf16(utf8, GetParam())), hex(utf16)) << hex(utf16);
+                        // The same groups and the four again the other way
+                        // round, every pair of kinds side by side.
+                        const std::u16string twice = utf16 + d + c + b + a;
                         for (const std::size_t length :
-                             {utf16.size(), std::size_t{121}, std::size_t{90}, std::size_t{60}}) {
-                            const std::u16string cut = utf16.substr(0, length);  // may cut a pair
+                             {utf16.size(), std::size_t{121}, std::size_t{90}, std::size_t{60},
+                              twice.size(), std::size_t{250}, std::size_t{200}, std::size_t{161}}) {
+                            const std::u16string cut = twice.substr(0, length);  // may cut a pair
                             const std::string expected = ownToUtf8(cut, vdi::utf::Kernel::scalar);
                             std::string roomy(3 * length + 256, '#');
                             ASSERT_EQ(vdi::utf::utf16ToUtf8(cut.data(), length, roomy.data(),

@@ -94,18 +94,21 @@ inline constexpr std::size_t kAvx512ShortBytes = 64;
 // instructions, 0.89 to 1.0 of their time.
 inline constexpr std::size_t kAvx512MaskedBytes = 128;
 
-// The AVX-512 kernel's path for short UTF-16: up to four groups of 32
+// The AVX-512 kernel's path for short UTF-16: up to eight groups of 32
 // units, where the output has space for the groups' whole stores (the
 // stack's one-pass buffer has), without the converting loop, whose checks
 // of space and of the text ahead cost more than its steps of 64 units save
 // for so few groups. A text of one group goes at the entry itself, before
 // any loop is set up (a call of a name of one group 8% to 16% fewer
-// instructions); two to four are loaded at once and told apart as a whole,
+// instructions); longer ones are loaded at once and told apart as a whole,
 // so that ASCII, text below U+0800 and text without surrogates take no
 // branch a group (the kernel 0.45 to 0.85 of its time a group at a time
-// for 64- to 192-byte texts of those kinds, a 128-byte call 0.85 to 0.89);
-// text with surrogates then goes a group at a time, each on its own path.
-inline constexpr std::size_t kAvx512ByGroupUnits = 128;
+// for 64- to 192-byte texts of those kinds, a 128-byte call 0.85 to 0.89;
+// from five groups, two at a time where they mix widths, 0.5 to 0.95 of
+// the converting loop's time for English, Arabic, Cyrillic and CJK text of
+// 129 to 256 units); text with surrogates then goes a group at a time,
+// each on its own path.
+inline constexpr std::size_t kAvx512ByGroupUnits = 256;
 
 // Whether text of `length` bytes or units is short.
 constexpr bool shortText(std::size_t length) noexcept {

@@ -667,12 +667,15 @@ VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_
 // The output space past a text's longest result that its groups' whole
 // stores take: a group stores at most 128 bytes from its first byte.
 constexpr std::size_t kGroupStores = 128;
-static_assert(kGroupStores <= paths::kStoreRoom, "a one-pass buffer has space for the path");
+// And that two groups' whole stores take, as the converting loop writes
+// them: at most 192 bytes from the first byte of the two.
+constexpr std::size_t kPairStores = 192;
+static_assert(kPairStores <= paths::kStoreRoom, "a one-pass buffer has space for the path");
 static_assert(paths::kAvx512ByGroupUnits % kGroup == 0, "the path takes whole groups");
 
 // A text with surrogates of up to paths::kAvx512ByGroupUnits units, with
-// output space for its longest result and the whole stores after it, a
-// group at a time, each on its own path.
+// output space for its longest result and a group's whole stores after it,
+// a group at a time, each on its own path.
 VDI_AVX512 VDI_NOINLINE std::size_t convertGroupByGroup(const char16_t* p, std::size_t count,
                                                         unsigned char* out,
                                                         bool& zeroFree) noexcept {
@@ -794,35 +797,44 @@ VDI_AVX512 VDI_NOINLINE std::size_t convertTwoGroups(const char16_t* p, std::siz
     return bytes;
 }
 
-// The groups of a text that convertFewGroups takes, at most this many.
-constexpr std::size_t kFewGroups = paths::kAvx512ByGroupUnits / kGroup;
+// Texts of up to this many groups are converted a group at a time, longer
+// ones of up to paths::kAvx512ByGroupUnits two groups at a time.
+constexpr std::size_t kFewGroups = 4;
+constexpr std::size_t kSeveralGroups = paths::kAvx512ByGroupUnits / kGroup;
 
-// A text of `groups` groups, two to kFewGroups, with output space for its
-// longest result and the whole stores after it: loaded at once, the last
-// group with masks, and told apart as a whole, so that text all ASCII, all
-// below U+0800, or without surrogates takes each group on its path with no
-// test of the text's end, and one of them only where the text mixes them;
-// text with surrogates goes a group at a time.
-template <std::size_t groups>
+// A text of up to `groups` groups, the first `whole` of them whole, with
+// output space for its longest result and the whole stores after it:
+// loaded at once, the others with masks, and told apart as a whole, so
+// that text all ASCII, all below U+0800, or without surrogates takes each
+// group on its path with no test of the text's end, and one of them only
+// where the text mixes them; text with surrogates goes a group at a time.
+// More than kFewGroups go two at a time where they mix widths, as the
+// converting loop takes them.
+template <std::size_t whole, std::size_t groups>
 VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count,
                                             unsigned char* out, bool& zeroFree) noexcept {
-    static_assert(groups >= 2 && groups <= kFewGroups, "a short text of whole registers");
+    static_assert(whole < groups && groups <= kSeveralGroups, "a short text of registers");
+    static_assert(groups <= kFewGroups || groups % 2 == 0, "two groups at a time");
     __m512i units[groups];
     std::uint32_t in[groups];    // bit i: unit i of the group is in the text
     std::size_t inText[groups];  // the group's units in the text
-    VDI_UNROLL(4)                // kFewGroups
-    for (std::size_t g = 0; g + 1 < groups; ++g) {
+    VDI_UNROLL(8)                // kSeveralGroups
+    for (std::size_t g = 0; g < whole; ++g) {
         units[g] = _mm512_loadu_si512(p + kGroup * g);
         in[g] = ~std::uint32_t{0};
         inText[g] = kGroup;
     }
-    constexpr std::size_t last = groups - 1;
-    inText[last] = count - kGroup * last;
-    in[last] = static_cast<std::uint32_t>(lowBits(inText[last]));
-    units[last] = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(in[last]), p + kGroup * last);
+    VDI_UNROLL(8)
+    for (std::size_t g = whole; g < groups; ++g) {
+        // The text has units past its whole groups, and none past the last.
+        const std::size_t left = g == whole || count > kGroup * g ? count - kGroup * g : 0;
+        inText[g] = g + 1 == groups || left < kGroup ? left : kGroup;
+        in[g] = static_cast<std::uint32_t>(lowBits(inText[g]));
+        units[g] = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(in[g]), p + kGroup * g);
+    }
     std::uint32_t zeros = 0;
     __m512i widest = units[0];
-    VDI_UNROLL(4)
+    VDI_UNROLL(8)
     for (std::size_t g = 0; g < groups; ++g) {
         zeros |= _mm512_mask_cmpeq_epi16_mask(static_cast<__mmask32>(in[g]), units[g],
                                               _mm512_setzero_si512());
@@ -830,7 +842,7 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
     }
     zeroFree = zeros == 0;
     if (atLeast(widest, 0x80) == 0) {
-        VDI_UNROLL(4)
+        VDI_UNROLL(8)
         for (std::size_t g = 0; g < groups; ++g) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kGroup * g),
                                 _mm512_cvtepi16_epi8(units[g]));
@@ -839,7 +851,7 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
     }
     std::size_t bytes = 0;
     if (atLeast(widest, 0x800) == 0) {
-        VDI_UNROLL(4)
+        VDI_UNROLL(8)
         for (std::size_t g = 0; g < groups; ++g) {
             bytes += encodeTwoByte({units[g], _mm512_setzero_si512(), inText[g], inText[g]},
                                    atLeast(units[g], 0x80), out + bytes, true);
@@ -847,15 +859,49 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
         return bytes;
     }
     std::uint32_t anySurrogate = 0;
-    VDI_UNROLL(4)
+    VDI_UNROLL(8)
     for (std::size_t g = 0; g < groups; ++g) {
         anySurrogate |= anySurrogates(units[g]);
     }
     if (anySurrogate != 0) {
-        return groups == 2 ? convertTwoGroups(p, count, out, zeroFree)
-                           : convertGroupByGroup(p, count, out, zeroFree);
+        return groups == 2 && whole == 1 ? convertTwoGroups(p, count, out, zeroFree)
+                                         : convertGroupByGroup(p, count, out, zeroFree);
     }
-    VDI_UNROLL(4)
+    if constexpr (groups > kFewGroups) {
+        VDI_UNROLL(4)  // kSeveralGroups / 2
+        for (std::size_t g = 0; g < groups; g += 2) {
+            const std::uint32_t nonAscii = atLeast(units[g], 0x80);
+            const std::uint32_t nextNonAscii = atLeast(units[g + 1], 0x80);
+            if ((nonAscii | nextNonAscii) == 0) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + bytes),
+                                    _mm512_cvtepi16_epi8(units[g]));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + bytes + inText[g]),
+                                    _mm512_cvtepi16_epi8(units[g + 1]));
+                bytes += inText[g] + inText[g + 1];
+                continue;
+            }
+            const std::uint32_t fromU800 = atLeast(units[g], 0x800);
+            const std::uint32_t nextFromU800 = atLeast(units[g + 1], 0x800);
+            if (fromU800 == in[g] && nextFromU800 == in[g + 1]) {
+                // Zeros past the text take three bytes each after its own.
+                encodeThreeByteOnly(units[g], out + bytes);
+                encodeThreeByteOnly(units[g + 1], out + bytes + 3 * inText[g]);
+                bytes += 3 * (inText[g] + inText[g + 1]);
+                continue;
+            }
+            if (inText[g + 1] == 0) {
+                bytes += encodeBmp({units[g], _mm512_setzero_si512(), inText[g], inText[g]},
+                                   nonAscii, fromU800, out + bytes, true);
+                continue;
+            }
+            // Each unit past the text is one zero byte after its own.
+            bytes += encodeBmp64(units[g], nonAscii, fromU800, units[g + 1], nextNonAscii,
+                                 nextFromU800, out + bytes) -
+                     (2 * kGroup - inText[g] - inText[g + 1]);
+        }
+        return bytes;
+    }
+    VDI_UNROLL(4)  // kFewGroups
     for (std::size_t g = 0; g < groups; ++g) {
         const std::uint32_t fromU800 = atLeast(units[g], 0x800);
         if (fromU800 == in[g]) {
@@ -877,20 +923,32 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
     return bytes;
 }
 
-// A text of two to kFewGroups groups (convertGroups). Not inlined: its
-// paths hold four groups' registers, which a text of one group would save
-// and restore.
+// A text of two to kFewGroups groups, each but the last whole
+// (convertGroups). Not inlined: its paths hold four groups' registers,
+// which a text of one group would save and restore.
 VDI_AVX512 VDI_NOINLINE std::size_t convertFewGroups(const char16_t* p, std::size_t count,
                                                      unsigned char* out, bool& zeroFree) noexcept {
     static_assert(kFewGroups == 4, "a case for each number of groups");
     switch ((count - 1) / kGroup) {
         case 1:
-            return convertGroups<2>(p, count, out, zeroFree);
+            return convertGroups<1, 2>(p, count, out, zeroFree);
         case 2:
-            return convertGroups<3>(p, count, out, zeroFree);
+            return convertGroups<2, 3>(p, count, out, zeroFree);
         default:
-            return convertGroups<4>(p, count, out, zeroFree);
+            return convertGroups<3, 4>(p, count, out, zeroFree);
     }
+}
+
+// A longer text of up to kSeveralGroups groups, whose output has space for
+// two groups' whole stores after its longest result, in two sizes, each
+// with its first kFewGroups or more groups whole. Not inlined, for the
+// same reason, and so that shorter texts keep their code as it was.
+VDI_AVX512 VDI_NOINLINE std::size_t convertSeveralGroups(const char16_t* p, std::size_t count,
+                                                         unsigned char* out,
+                                                         bool& zeroFree) noexcept {
+    static_assert(kSeveralGroups == 8, "a size for each two more groups");
+    return count <= 6 * kGroup ? convertGroups<4, 6>(p, count, out, zeroFree)
+                               : convertGroups<6, 8>(p, count, out, zeroFree);
 }
 
 }  // namespace
@@ -942,7 +1000,8 @@ VDI_AVX512 std::size_t Kernel::utf8Length(const char16_t* p, std::size_t count,
 // A text of one group, as names are, with output space for its whole
 // stores, on that group's path, before any loop is set up; of up to
 // paths::kAvx512ByGroupUnits, its groups loaded at once and told apart as
-// a whole (convertFewGroups); any other through the converting loop.
+// a whole (convertFewGroups, convertSeveralGroups); any other through the
+// converting loop.
 VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::size_t count,
                                                        unsigned char* dst, std::size_t capacity,
                                                        bool& zeroFree) noexcept {
@@ -955,7 +1014,12 @@ VDI_AT_PAGE VDI_AVX512 std::size_t Kernel::utf16ToUtf8(const char16_t* p, std::s
             zeroFree = least.zeroFree();
             return bytes;
         }
-        return convertFewGroups(p, count, dst, zeroFree);
+        if (count <= kFewGroups * kGroup) {
+            return convertFewGroups(p, count, dst, zeroFree);
+        }
+        if (capacity >= 3 * count + kPairStores) {
+            return convertSeveralGroups(p, count, dst, zeroFree);
+        }
     }
     return convertLoop(p, count, dst, capacity, zeroFree);
 }
