@@ -646,11 +646,13 @@ VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_
     const Classes classes = classify(group, carriedLow);
     const bool carried = carriedLow != 0;
     carriedLow = classes.pairHigh >> 31;
-    // A group of pairs only, as emoji text has it (see convertSurrogates).
-    if ((classes.pairHigh == 0x55555555 && !carried) ||
-        (classes.pairHigh == 0xAAAAAAAA && carried)) {
+    // A group of pairs only, as emoji text has it (see convertSurrogates),
+    // the last group of a text shorter.
+    const auto in = static_cast<std::uint32_t>(lowBits(group.count));
+    if ((classes.pairHigh | classes.pairLow) == in &&
+        classes.pairHigh == ((carried ? 0xAAAAAAAA : 0x55555555) & in)) {
         encodePairRun(carried ? group.next : group.units, out);
-        return 64;
+        return 4 * popcount(classes.pairHigh);
     }
     if ((classes.pairHigh | classes.pairLow) == 0) {
         group.units = _mm512_mask_mov_epi16(group.units, classes.lone,
