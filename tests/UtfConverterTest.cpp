@@ -478,7 +478,7 @@ TEST_P(OwnConverter, MeasuringTellsWhetherAZeroUnitComesBeforeTheLast) {
 
 // The conversion never says that none of its units is zero where one is,
 // and says so wherever it promises to look: in the AVX-512 kernel, into a
-// roomy buffer (a group at a time for short texts) and into the exact
+// roomy buffer (its paths in registers for short texts) and into the exact
 // result (its converting loop), not where it refuses. Zeros fall at every
 // place, the last included, of texts of every length to 300 units, across
 // its groups and its steps of 64 units.

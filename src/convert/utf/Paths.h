@@ -165,7 +165,8 @@ constexpr bool avx512ShortUtf8(std::size_t count) noexcept {
 constexpr bool avx512MaskedUtf8(std::size_t count) noexcept {
     return count <= kAvx512MaskedBytes + 1;
 }
-// Whether AVX-512 takes `count` units of UTF-16 a group at a time.
+// Whether AVX-512 takes `count` units of UTF-16 in registers, without its
+// converting loop.
 constexpr bool avx512ByGroup(std::size_t count) noexcept {
     return count <= kAvx512ByGroupUnits;
 }

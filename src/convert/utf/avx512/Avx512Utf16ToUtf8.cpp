@@ -799,8 +799,9 @@ VDI_AVX512 VDI_NOINLINE std::size_t convertTwoGroups(const char16_t* p, std::siz
     return bytes;
 }
 
-// Texts of up to this many groups are converted a group at a time, longer
-// ones of up to paths::kAvx512ByGroupUnits two groups at a time.
+// Texts of up to this many groups take each group on its own path; longer
+// ones, of up to paths::kAvx512ByGroupUnits, two groups at a time where
+// they mix widths.
 constexpr std::size_t kFewGroups = 4;
 constexpr std::size_t kSeveralGroups = paths::kAvx512ByGroupUnits / kGroup;
 
