@@ -806,7 +806,9 @@ constexpr std::size_t kFewGroups = 4;
 constexpr std::size_t kSeveralGroups = paths::kAvx512ByGroupUnits / kGroup;
 
 // A text of up to `groups` groups, the first `whole` of them whole, with
-// output space for its longest result and the whole stores after it:
+// output space for its longest result and the whole stores after it (of a
+// group, kGroupStores, or of two where there are more than kFewGroups,
+// kPairStores):
 // loaded at once, the others with masks, and told apart as a whole, so
 // that text all ASCII, all below U+0800, or without surrogates takes each
 // group on its path with no test of the text's end, and one of them only
@@ -829,7 +831,8 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
     }
     VDI_UNROLL(8)
     for (std::size_t g = whole; g < groups; ++g) {
-        // The text has units past its whole groups, and none past the last.
+        // Group `whole` holds units of the text, and the text ends within
+        // the last group.
         const std::size_t left = g == whole || count > kGroup * g ? count - kGroup * g : 0;
         inText[g] = g + 1 == groups || left < kGroup ? left : kGroup;
         in[g] = static_cast<std::uint32_t>(lowBits(inText[g]));
