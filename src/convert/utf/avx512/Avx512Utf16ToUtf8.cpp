@@ -65,6 +65,12 @@ VDI_AVX512_INLINE Group load(const char16_t* p, const char16_t* end) noexcept {
             _mm512_setzero_si512(), left, left};
 }
 
+// A group of `count` units loaded already, for the paths that take no
+// unit after it.
+VDI_AVX512_INLINE Group loaded(__m512i units, std::size_t count) noexcept {
+    return {units, _mm512_setzero_si512(), count, count};
+}
+
 VDI_AVX512_INLINE void loadNext(Group& group, const char16_t* p) noexcept {
     group.next = group.left > kGroup ? _mm512_loadu_si512(p + 1)
                                      : _mm512_maskz_loadu_epi16(
@@ -142,6 +148,11 @@ VDI_AVX512_INLINE void storeBytes(unsigned char* out, __m512i bytes, std::size_t
     } else {
         storeBytes(out, bytes, count);
     }
+}
+
+// Thirty-two ASCII units, or fewer and zeros after them, into 32 bytes.
+VDI_AVX512_INLINE void narrow32(__m512i units, unsigned char* out) noexcept {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(units));
 }
 
 // Sixty-four ASCII units, in two registers, into 64 bytes. The pack takes
@@ -507,7 +518,7 @@ VDI_AVX512_INLINE void convertWithoutPairs(const char16_t*& p, const char16_t* e
             continue;
         }
         if (nonAscii == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(units));
+            narrow32(units, out);
             out += kGroup;
         } else if (fromU800 == 0) {
             out += encodeTwoByte(group, nonAscii, out, true);
@@ -625,7 +636,7 @@ VDI_AVX512_INLINE std::size_t convertShortGroup(const char16_t* p, const char16_
     least.see(group);
     const std::uint32_t nonAscii = atLeast(group.units, 0x80);
     if (nonAscii == 0) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi16_epi8(group.units));
+        narrow32(group.units, out);
         carriedLow = 0;
         return group.count;
     }
@@ -850,8 +861,7 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
     if (atLeast(widest, 0x80) == 0) {
         VDI_UNROLL(8)
         for (std::size_t g = 0; g < groups; ++g) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kGroup * g),
-                                _mm512_cvtepi16_epi8(units[g]));
+            narrow32(units[g], out + kGroup * g);
         }
         return count;
     }
@@ -859,8 +869,8 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
     if (atLeast(widest, 0x800) == 0) {
         VDI_UNROLL(8)
         for (std::size_t g = 0; g < groups; ++g) {
-            bytes += encodeTwoByte({units[g], _mm512_setzero_si512(), inText[g], inText[g]},
-                                   atLeast(units[g], 0x80), out + bytes, true);
+            bytes += encodeTwoByte(loaded(units[g], inText[g]), atLeast(units[g], 0x80),
+                                   out + bytes, true);
         }
         return bytes;
     }
@@ -879,10 +889,8 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
             const std::uint32_t nonAscii = atLeast(units[g], 0x80);
             const std::uint32_t nextNonAscii = atLeast(units[g + 1], 0x80);
             if ((nonAscii | nextNonAscii) == 0) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + bytes),
-                                    _mm512_cvtepi16_epi8(units[g]));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + bytes + inText[g]),
-                                    _mm512_cvtepi16_epi8(units[g + 1]));
+                narrow32(units[g], out + bytes);
+                narrow32(units[g + 1], out + bytes + inText[g]);
                 bytes += inText[g] + inText[g + 1];
                 continue;
             }
@@ -896,8 +904,8 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
                 continue;
             }
             if (inText[g + 1] == 0) {
-                bytes += encodeBmp({units[g], _mm512_setzero_si512(), inText[g], inText[g]},
-                                   nonAscii, fromU800, out + bytes, true);
+                bytes +=
+                    encodeBmp(loaded(units[g], inText[g]), nonAscii, fromU800, out + bytes, true);
                 continue;
             }
             // Each unit past the text is one zero byte after its own.
@@ -918,13 +926,11 @@ VDI_AVX512_INLINE std::size_t convertGroups(const char16_t* p, std::size_t count
         }
         const std::uint32_t nonAscii = atLeast(units[g], 0x80);
         if (nonAscii == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + bytes),
-                                _mm512_cvtepi16_epi8(units[g]));
+            narrow32(units[g], out + bytes);
             bytes += inText[g];
             continue;
         }
-        bytes += encodeBmp({units[g], _mm512_setzero_si512(), inText[g], inText[g]}, nonAscii,
-                           fromU800, out + bytes, true);
+        bytes += encodeBmp(loaded(units[g], inText[g]), nonAscii, fromU800, out + bytes, true);
     }
     return bytes;
 }
